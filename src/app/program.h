@@ -1,0 +1,7 @@
+// The program's spine: start-up, the endless main cycle, and the normal end.
+#pragma once
+
+#include <string>
+
+void QuitProgram(const std::string& message);
+void ShowFarewell();

@@ -1,0 +1,10 @@
+// The run log "kvelin.log": one line per visible step, completed with "OK!" when the next step begins.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+void RemoveOldRunLog();
+void CreateRunLog();
+void LogStep(const std::string& message, int32_t& counter);
+void CloseRunLog();

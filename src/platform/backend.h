@@ -1,0 +1,51 @@
+// What the neutral platform code asks of a backend: the real PC (SDL2 and Linux) or the simulated one.
+// Only code under src/platform includes this; exactly one backend is linked into a program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// ---- time ----
+// The program's clock in microseconds since start (virtual time on the simulated PC).
+uint64_t BkNowUs();
+// Waits until the clock reaches untilUs, taking in input meanwhile. With idle set the
+// program is waiting for the user with nothing new to show: the wait may end early when
+// input arrives, and the simulated PC runs its script here.
+void BkWait(uint64_t untilUs, bool idle);
+// Takes in pending input events without waiting.
+void BkPollInput();
+
+// ---- video ----
+// What adapter the machine has; false when there is no display at all.
+bool BkVideoDetect(int& driver, int& mode);
+void BkVideoOpen();   // the window appears (InitGraph)
+void BkVideoClose();  // the window goes (CloseGraph)
+// Shows a picture of colour indices (640 x 480 graphics, or 640 x 400 text) through a palette of 0xRRGGBB.
+void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* palette);
+
+// ---- speaker ----
+// The speaker plays hz from the program's clock time atUs on; 0 switches it off.
+void BkSpeaker(double hz, uint64_t atUs);
+
+// ---- console ----
+void BkConsoleWrite(const std::string& cp852);
+void BkConsoleColor(int attr);
+void BkConsoleClear();
+
+// ---- mouse device ----
+bool BkMousePresent();
+void BkMouseWarp(int x, int y);  // moves the real pointer (page pixels)
+
+// ---- files ----
+enum class FileOp { Open, Create, Read, Write, Close, Erase, Attr };
+// 0, or the DOS error code that this operation on this file must fail with (the simulated PC's fault injection).
+int BkFileFault(FileOp op, const std::string& name);
+
+// ---- memory ----
+void BkMemory(int64_t& available, int64_t& largestBlock);
+
+// ---- the machine ----
+// Ends the process; the backend lets queued sound play out first.
+[[noreturn]] void BkExit(int code);
+// A notable change of the machine's state, for the simulated PC's trace ("bkcolor 6", ...).
+void BkEvent(const std::string& text);

@@ -1,0 +1,47 @@
+// The neutral machine that both backends drive: start-up, key buffer, mouse device, pacing, frames.
+// Only code under src/platform includes this.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// ---- start-up ----
+// Keeps the program's arguments (argv[0] is the program) and runs ProgramMain; never returns.
+[[noreturn]] void MachineRun(const std::vector<std::string>& args);
+
+// ---- key buffer ----
+void KbdPush(unsigned char code);  // an extended key is pushed as 0 and then its scan code
+bool KbdEmpty();
+unsigned char KbdPop();
+
+// ---- mouse device, as the hardware reports it ----
+void MouseDevMove(int x, int y);    // page pixels, clamped to the screen
+void MouseDevButtons(int mask);     // buttons now held; a press is remembered until sampled
+void MouseDevState(int& x, int& y, int& held);
+
+// ---- breaks ----
+void RequestBreak(int signalNumber);  // 0 for a closed window
+void CheckBreak();                    // runs the program's break handler when a break is pending
+
+// ---- pacing and frames ----
+constexpr uint64_t kRefreshUs = 16667;  // one display refresh at 60 Hz
+void MarkPageChanged();    // a pixel of the page or the palette changed
+void MarkScreenChanged();  // the cursor, the text screen or the display mode changed
+// Shows the current picture if anything changed and no frame went out in this refresh.
+void PresentIfChanged();
+// A waiting turn of a polling loop (MouseButtons after KeyPressed found nothing).
+void PaceIdleTurn();
+// Waits for the next refresh and shows the picture as it stands (a cleared viewport starts a frame).
+void PaceFrameBoundary();
+// Delay: lets time pass, showing changes at refresh times.
+void PaceDelay(uint64_t us);
+// Composes the picture now shown: the page with the cursor over it, or the text screen.
+// withCursor false leaves the mouse cursor out. Returns the height (480 or 400).
+int ComposeFrame(std::vector<uint8_t>& pixels, uint32_t palette[16], bool withCursor = true);
+uint64_t FramesPresented();
+
+// ---- display mode, as the graphics library sets it ----
+enum class DisplayMode { Text, Graphics };
+void SetDisplayMode(DisplayMode mode);
+DisplayMode CurrentDisplayMode();

@@ -1,0 +1,4 @@
+// The credits scroller played on the full quit.
+#pragma once
+
+void ShowCredits();

@@ -1,0 +1,121 @@
+// Runs kvelin-sim in a fresh temporary directory and collects what it left.
+#include "support/sim_run.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/cp852.h"
+
+namespace fs = std::filesystem;
+
+static std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "";
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+SimCase::SimCase() {
+    std::string tmpl = (fs::temp_directory_path() / "kvelin-case-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) std::abort();
+    dir = buf.data();
+    Put("kvelin.exe", "");
+}
+
+SimCase::~SimCase() {
+    std::error_code ec;
+    if (!std::getenv("KVELIN_KEEP_CASES")) fs::remove_all(dir, ec);
+}
+
+std::string SimCase::Path(const std::string& name) const { return dir + "/" + name; }
+
+void SimCase::Put(const std::string& name, const std::string& bytes) const {
+    std::ofstream o(Path(name), std::ios::binary | std::ios::trunc);
+    o << bytes;
+}
+
+std::string SimCase::Get(const std::string& name) const { return ReadWhole(Path(name)); }
+
+bool SimCase::Exists(const std::string& name) const { return fs::exists(Path(name)); }
+
+void SimCase::Remove(const std::string& name) const {
+    std::error_code ec;
+    fs::remove(Path(name), ec);
+}
+
+SimResult SimCase::Run(const std::string& script, const std::vector<std::string>& simOptions,
+                       const std::vector<std::string>& programArgs) const {
+    Put(".script", script);
+    std::vector<std::string> args = {KVELIN_SIM, "--script", Path(".script"), "--trace", Path(".trace")};
+    args.insert(args.end(), simOptions.begin(), simOptions.end());
+    args.push_back("--");
+    args.insert(args.end(), programArgs.begin(), programArgs.end());
+
+    std::string outPath = Path(".stdout"), errPath = Path(".stderr");
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        int o = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int e = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int n = open("/dev/null", O_RDONLY);
+        dup2(n, 0);
+        dup2(o, 1);
+        dup2(e, 2);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    SimResult r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.out = ReadWhole(outPath);
+    r.err = ReadWhole(errPath);
+    r.trace = ReadWhole(Path(".trace"));
+    Remove(".script");
+    Remove(".stdout");
+    Remove(".stderr");
+    Remove(".trace");
+    return r;
+}
+
+std::vector<std::string> TraceEvents(const std::string& trace, const std::string& prefix) {
+    std::vector<std::string> events;
+    std::istringstream in(trace);
+    std::string line;
+    while (std::getline(in, line)) {
+        auto sp = line.find(' ');
+        if (sp == std::string::npos) continue;
+        std::string ev = line.substr(sp + 1);
+        if (ev.compare(0, prefix.size(), prefix) == 0) events.push_back(ev);
+    }
+    return events;
+}
+
+std::vector<std::string> LogSteps(const std::string& log) {
+    std::vector<std::string> steps;
+    std::size_t pos = 0;
+    while ((pos = log.find("\xFE ", pos)) != std::string::npos) {
+        std::size_t start = log.find(")   ", pos);
+        if (start == std::string::npos) break;
+        start += 4;
+        std::size_t end = log.find("     ", start);
+        if (end == std::string::npos) end = log.size();
+        steps.push_back(log.substr(start, end - start));
+        pos = end;
+    }
+    return steps;
+}
+
+std::string U8(const std::string& cp852) { return Cp852ToUtf8(cp852); }

@@ -1,0 +1,38 @@
+// Runs kvelin-sim in a fresh temporary directory and collects what it left: exit code, console, trace, files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct SimResult {
+    int exitCode = -1;   // the process's exit code (128 + n when killed by signal n)
+    std::string out;     // the console as written (CP852, CR LF)
+    std::string err;     // stderr
+    std::string trace;   // the trace file
+};
+
+// A fresh directory holding a "kvelin.exe" marker, removed again when the case ends.
+struct SimCase {
+    std::string dir;
+    SimCase();
+    ~SimCase();
+    SimCase(const SimCase&) = delete;
+    SimCase& operator=(const SimCase&) = delete;
+
+    std::string Path(const std::string& name) const;
+    void Put(const std::string& name, const std::string& bytes) const;
+    std::string Get(const std::string& name) const;  // "" when missing
+    bool Exists(const std::string& name) const;
+    void Remove(const std::string& name) const;
+
+    // Runs kvelin-sim with the script text, simulator options and program arguments.
+    SimResult Run(const std::string& script, const std::vector<std::string>& simOptions = {},
+                  const std::vector<std::string>& programArgs = {}) const;
+};
+
+// The trace lines whose event starts with prefix, without their time stamps.
+std::vector<std::string> TraceEvents(const std::string& trace, const std::string& prefix = "");
+// The step texts of a run log, in order, without marks, numbers and memory figures.
+std::vector<std::string> LogSteps(const std::string& log);
+// UTF-8 text for messages and comparisons, from CP852.
+std::string U8(const std::string& cp852);

@@ -1,0 +1,19 @@
+#!/bin/sh
+# Installs the Debian packages that building and testing need, when any is missing.
+# As root it runs apt-get itself; otherwise it prints the one line to run and stops.
+pkgs="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev googletest
+libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xdotool"
+missing=""
+for p in $pkgs; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing:$missing"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q && apt-get install -y -q $missing
+else
+  echo "Some packages are missing. Run this, then try again:"
+  echo "  sudo apt-get install -y$missing"
+  exit 1
+fi
