@@ -9,6 +9,9 @@
 // ---- start-up ----
 // Keeps the program's arguments (argv[0] is the program) and runs ProgramMain; never returns.
 [[noreturn]] void MachineRun(const std::vector<std::string>& args);
+// The arguments as MachineRun received them (tests may set them with SetMachineArgs).
+const std::vector<std::string>& MachineArgs();
+void SetMachineArgs(const std::vector<std::string>& args);
 
 // ---- key buffer ----
 void KbdPush(unsigned char code);  // an extended key is pushed as 0 and then its scan code
@@ -23,6 +26,8 @@ void MouseDevState(int& x, int& y, int& held);
 // ---- breaks ----
 void RequestBreak(int signalNumber);  // 0 for a closed window
 void CheckBreak();                    // runs the program's break handler when a break is pending
+// The exit code that Halt (code) really ends with: a break's own code while its handler runs.
+int ExitCodeForHalt(int code);
 
 // ---- pacing and frames ----
 constexpr uint64_t kRefreshUs = 16667;  // one display refresh at 60 Hz
