@@ -45,6 +45,13 @@ void PaceDelay(uint64_t us);
 // withCursor false leaves the mouse cursor out. Returns the height (480 or 400).
 int ComposeFrame(std::vector<uint8_t>& pixels, uint32_t palette[16], bool withCursor = true);
 uint64_t FramesPresented();
+// A MouseButtons call right after a KeyPressed that found nothing is a waiting turn.
+void NoteKeyPoll(bool foundKey);
+bool TakeWaitTurn();  // true once after a KeyPressed that found nothing
+
+// ---- mouse driver, for the frame composer ----
+// Draws the driver's cursor over a 640 x 480 picture of colour indices when it is shown.
+void DrawMouseCursor(uint8_t* pixels);
 
 // ---- display mode, as the graphics library sets it ----
 enum class DisplayMode { Text, Graphics };

@@ -1,0 +1,122 @@
+// Pacing and frames: the polling loops of the program cost next to nothing and still show every state.
+//
+// A picture goes out at most once per 60 Hz refresh. A waiting turn of a polling loop shows
+// what changed, or else idles until the next refresh or the next input; Delay shows changes at
+// refresh times; a cleared viewport waits for the refresh and shows the picture as it stands.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/graph_state.h"
+#include "platform/machine.h"
+#include "platform/textscreen.h"
+
+static constexpr uint64_t kNoSlot = ~0ull;
+static uint64_t lastPresentSlot = kNoSlot;   // the refresh in which the last frame went out
+static uint64_t framesPresented = 0;         // frames shown since start
+static bool pictureChanged = true;           // the page, the palette, the cursor or the mode changed
+static bool keyPollFoundNothing = false;     // the last input call was a KeyPressed that found nothing
+static DisplayMode displayMode = DisplayMode::Text;  // what the window shows while it is open
+static std::vector<uint8_t> shownText;       // the text picture last shown, to see what changed
+
+static uint64_t SlotOf(uint64_t us) { return us / kRefreshUs; }
+static uint64_t NextRefresh(uint64_t us) { return (SlotOf(us) + 1) * kRefreshUs; }
+
+void MarkPageChanged() { pictureChanged = true; }
+void MarkScreenChanged() { pictureChanged = true; }
+
+void SetDisplayMode(DisplayMode mode) {
+    if (mode == displayMode) return;
+    displayMode = mode;
+    shownText.clear();
+    pictureChanged = true;
+}
+
+DisplayMode CurrentDisplayMode() { return displayMode; }
+uint64_t FramesPresented() { return framesPresented; }
+
+void NoteKeyPoll(bool foundKey) { keyPollFoundNothing = !foundKey; }
+
+bool TakeWaitTurn() {
+    bool turn = keyPollFoundNothing;
+    keyPollFoundNothing = false;
+    return turn;
+}
+
+int ComposeFrame(std::vector<uint8_t>& pixels, uint32_t palette[16], bool withCursor) {
+    if (displayMode == DisplayMode::Graphics) {
+        pixels.resize(kPageWidth * kPageHeight);
+        std::memcpy(pixels.data(), graphPage.pixels, pixels.size());
+        std::copy(graphPage.palette, graphPage.palette + 16, palette);
+        if (withCursor) DrawMouseCursor(pixels.data());
+        return kPageHeight;
+    }
+    pixels.resize(kPageWidth * 400);
+    TextScreenRender(pixels.data(), BkNowUs());
+    std::copy(kEgaColours, kEgaColours + 16, palette);
+    return 400;
+}
+
+// The window exists from InitGraph to CloseGraph; without it there is nothing to show.
+static bool WindowOpen() { return graphInitialised; }
+
+// In text mode the picture also changes by itself (blinking), so it is compared as a whole.
+static bool TextPictureChanged(const std::vector<uint8_t>& pixels) {
+    return pixels != shownText;
+}
+
+static void PresentNow() {
+    std::vector<uint8_t> pixels;
+    uint32_t palette[16];
+    int height = ComposeFrame(pixels, palette, true);
+    if (displayMode == DisplayMode::Text) {
+        if (!pictureChanged && !TextPictureChanged(pixels)) return;
+        shownText = pixels;
+    }
+    BkShowFrame(pixels.data(), kPageWidth, height, palette);
+    pictureChanged = false;
+    lastPresentSlot = SlotOf(BkNowUs());
+    ++framesPresented;
+}
+
+// Something to show: the page changed, or the text picture may have.
+static bool MayHaveChanged() { return pictureChanged || displayMode == DisplayMode::Text; }
+
+void PresentIfChanged() {
+    if (!WindowOpen() || !MayHaveChanged()) return;
+    uint64_t slot = SlotOf(BkNowUs());
+    if (lastPresentSlot != kNoSlot && slot <= lastPresentSlot) return;
+    PresentNow();
+}
+
+void PaceIdleTurn() {
+    uint64_t now = BkNowUs();
+    if (WindowOpen() && pictureChanged) {
+        if (lastPresentSlot != kNoSlot && SlotOf(now) <= lastPresentSlot) {
+            BkWait(NextRefresh(now), false);
+        }
+        PresentNow();
+        return;
+    }
+    if (WindowOpen() && displayMode == DisplayMode::Text) PresentIfChanged();
+    BkWait(NextRefresh(BkNowUs()), true);
+}
+
+void PaceFrameBoundary() {
+    uint64_t now = BkNowUs();
+    BkWait(NextRefresh(now), false);
+    if (!WindowOpen()) return;
+    // Every pass that clears its viewport is one frame, even one that drew nothing new.
+    pictureChanged = true;
+    PresentNow();
+}
+
+void PaceDelay(uint64_t us) {
+    uint64_t end = BkNowUs() + us;
+    for (;;) {
+        PresentIfChanged();
+        uint64_t now = BkNowUs();
+        if (now >= end) break;
+        BkWait(std::min(end, NextRefresh(now)), false);
+    }
+}
