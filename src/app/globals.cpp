@@ -21,3 +21,5 @@ std::string iniLine2;
 TextFile logFile;
 TextFile hiScoreFile;
 TextFile gameRecordFile;
+TextFile settingsFile;
+char currentChar = 0;

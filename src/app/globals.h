@@ -26,6 +26,8 @@ extern std::string iniLine2;  // the settings file's second line as last validat
 extern TextFile logFile;        // the run log, open from CreateRunLog to CloseRunLog
 extern TextFile hiScoreFile;    // the high-score file, bound to "record.dat" at start-up
 extern TextFile gameRecordFile; // the game record, open within one pass of the main cycle
+extern TextFile settingsFile;   // the settings file, open only within one CheckSettingsFile
+extern char currentChar;        // the character read last from the high-score file
 
 // The program's version, printed with two decimals: 1.12.
 inline constexpr double ProgramVersion = 1.12;

@@ -5,3 +5,6 @@
 
 void QuitProgram(const std::string& message);
 void ShowFarewell();
+
+// The break handler: ends the program as the main menu's quick quit does.
+void EndOnBreak();

@@ -8,3 +8,6 @@ void RemoveOldRunLog();
 void CreateRunLog();
 void LogStep(const std::string& message, int32_t& counter);
 void CloseRunLog();
+
+// The version as the log header and the start-up screen print it: two decimals, "1.12".
+std::string ProgramVersionText();
