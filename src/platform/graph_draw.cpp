@@ -1,0 +1,200 @@
+// The drawing primitives: pixels, lines, rectangles, bars and clearing, on the one page.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/graph.h"
+#include "platform/graph_draw.h"
+#include "platform/graph_state.h"
+#include "platform/machine.h"
+
+// Sets a pixel known to be on the screen; notes whether the page really changed.
+static inline void SetPagePixel(int x, int y, uint8_t color, bool& changed) {
+    uint8_t& p = graphPage.pixels[y][x];
+    if (p != color) {
+        p = color;
+        changed = true;
+    }
+}
+
+static bool InClip(int64_t x, int64_t y, const ClipBox& c) {
+    return x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2;
+}
+
+void PlotScreenPixel(int x, int y, int color) {
+    if (!InClip(x, y, CurrentClip())) return;
+    bool changed = false;
+    SetPagePixel(x, y, static_cast<uint8_t>(color & 15), changed);
+    if (changed) MarkPageChanged();
+}
+
+// Bresenham's line, worked out per step from the start so that only the steps that can
+// touch the clip box are visited: a line with far-away end points costs no more than its
+// visible part, and the pixels are the same as stepping from the start.
+void StrokeLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int color, uint16_t pattern,
+                int thickness, const ClipBox& clip) {
+    const int64_t dx = x2 - x1, dy = y2 - y1;
+    const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const int64_t steps = xMajor ? adx : ady;
+    const int64_t across = xMajor ? ady : adx;
+    const int64_t majorStart = xMajor ? x1 : y1, minorStart = xMajor ? y1 : x1;
+    const int majorDir = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int minorDir = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const int64_t lo = xMajor ? clip.x1 : clip.y1, hi = xMajor ? clip.x2 : clip.y2;
+
+    // The steps whose major coordinate lies inside the clip box.
+    int64_t first = majorDir > 0 ? lo - majorStart : majorStart - hi;
+    int64_t last = majorDir > 0 ? hi - majorStart : majorStart - lo;
+    first = std::max<int64_t>(first, 0);
+    last = std::min<int64_t>(last, steps);
+
+    const int half = thickness >= 3 ? 1 : 0;
+    const uint8_t c = static_cast<uint8_t>(color & 15);
+    bool changed = false;
+    for (int64_t i = first; i <= last; ++i) {
+        if (!(pattern & (0x8000u >> (i & 15)))) continue;
+        int64_t minorOffset = 0;
+        if (steps > 0) {
+            // Round half away from the start: the end point lands exactly on (x2, y2).
+            __int128 num = static_cast<__int128>(2) * i * across + steps;
+            minorOffset = static_cast<int64_t>(num / (static_cast<__int128>(2) * steps));
+        }
+        const int64_t major = majorStart + majorDir * i;
+        const int64_t minor = minorStart + minorDir * minorOffset;
+        for (int o = -half; o <= half; ++o) {
+            int64_t x = xMajor ? major : minor + o;
+            int64_t y = xMajor ? minor + o : major;
+            if (InClip(x, y, clip)) SetPagePixel(static_cast<int>(x), static_cast<int>(y), c, changed);
+        }
+    }
+    if (changed) MarkPageChanged();
+}
+
+void DrawSolidSegment(int x1, int y1, int x2, int y2, int color) {
+    StrokeLine(x1, y1, x2, y2, color, 0xFFFF, 1, CurrentClip());
+}
+
+// Viewport-relative coordinates to screen ones, in a range that cannot overflow.
+static int64_t ScreenX(int x) { return static_cast<int64_t>(x) + graphSettings.vpX1; }
+static int64_t ScreenY(int y) { return static_cast<int64_t>(y) + graphSettings.vpY1; }
+
+static void LineInStyle(int x1, int y1, int x2, int y2) {
+    StrokeLine(ScreenX(x1), ScreenY(y1), ScreenX(x2), ScreenY(y2), graphSettings.color,
+               static_cast<uint16_t>(graphSettings.linePattern), graphSettings.lineThickness,
+               CurrentClip());
+}
+
+void PutPixel(int x, int y, int color) {
+    if (!GraphReady()) return;
+    int64_t sx = ScreenX(x), sy = ScreenY(y);
+    if (!InClip(sx, sy, CurrentClip())) return;
+    bool changed = false;
+    SetPagePixel(static_cast<int>(sx), static_cast<int>(sy), static_cast<uint8_t>(color & 15), changed);
+    if (changed) MarkPageChanged();
+}
+
+int GetPixel(int x, int y) {
+    if (!GraphReady()) return 0;
+    int64_t sx = ScreenX(x), sy = ScreenY(y);
+    if (sx < 0 || sy < 0 || sx >= kPageWidth || sy >= kPageHeight) return 0;
+    return graphPage.pixels[sy][sx];
+}
+
+void Line(int x1, int y1, int x2, int y2) {
+    if (!GraphReady()) return;
+    LineInStyle(x1, y1, x2, y2);
+}
+
+void Rectangle(int x1, int y1, int x2, int y2) {
+    if (!GraphReady()) return;
+    // Walked round like a pen: each side starts where the last one ended, and its pattern
+    // starts afresh there.
+    LineInStyle(x1, y1, x2, y1);
+    LineInStyle(x2, y1, x2, y2);
+    LineInStyle(x2, y2, x1, y2);
+    LineInStyle(x1, y2, x1, y1);
+}
+
+// Fills a rectangle of screen coordinates, already inside the screen, with the current
+// fill. The pattern is laid on the screen grid, so fills of one pattern always agree.
+static void FillScreenRect(int x1, int y1, int x2, int y2) {
+    const uint8_t fg = static_cast<uint8_t>(graphSettings.fillColor & 15);
+    bool changed = false;
+    uint8_t row[kPageWidth];
+    for (int y = y1; y <= y2; ++y) {
+        const uint8_t bits = graphSettings.fillPattern[y & 7];
+        uint8_t* dst = &graphPage.pixels[y][x1];
+        const int n = x2 - x1 + 1;
+        if (bits == 0x00 || bits == 0xFF) {
+            std::memset(row, bits ? fg : 0, n);
+        } else {
+            for (int x = x1; x <= x2; ++x) row[x - x1] = (bits & (0x80 >> (x & 7))) ? fg : 0;
+        }
+        if (!changed && std::memcmp(dst, row, n) != 0) changed = true;
+        std::memcpy(dst, row, n);
+    }
+    if (changed) MarkPageChanged();
+}
+
+// Fills a viewport-relative rectangle, corners in any order, clipped.
+static void FillRelativeRect(int x1, int y1, int x2, int y2) {
+    int64_t l = ScreenX(std::min(x1, x2)), r = ScreenX(std::max(x1, x2));
+    int64_t t = ScreenY(std::min(y1, y2)), b = ScreenY(std::max(y1, y2));
+    ClipBox c = CurrentClip();
+    l = std::max<int64_t>(l, c.x1);
+    t = std::max<int64_t>(t, c.y1);
+    r = std::min<int64_t>(r, c.x2);
+    b = std::min<int64_t>(b, c.y2);
+    if (l > r || t > b) return;
+    FillScreenRect(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b));
+}
+
+void Bar(int x1, int y1, int x2, int y2) {
+    if (!GraphReady()) return;
+    FillRelativeRect(x1, y1, x2, y2);
+}
+
+void Bar3D(int x1, int y1, int x2, int y2, int depth, bool top) {
+    if (!GraphReady()) return;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    FillRelativeRect(x1, y1, x2, y2);
+    Rectangle(x1, y1, x2, y2);
+    if (depth <= 0) return;
+    // The side and, when asked, the top, as seen from the front and a little to the right.
+    const int dx = depth, dy = depth;
+    LineInStyle(x2, y1, x2 + dx, y1 - dy);
+    LineInStyle(x2 + dx, y1 - dy, x2 + dx, y2 - dy);
+    LineInStyle(x2 + dx, y2 - dy, x2, y2);
+    if (top) {
+        LineInStyle(x1, y1, x1 + dx, y1 - dy);
+        LineInStyle(x1 + dx, y1 - dy, x2 + dx, y1 - dy);
+    }
+}
+
+void ClearDevice() {
+    if (!GraphReady()) return;
+    bool changed = false;
+    for (int y = 0; y < kPageHeight && !changed; ++y)
+        for (int x = 0; x < kPageWidth; ++x)
+            if (graphPage.pixels[y][x] != 0) {
+                changed = true;
+                break;
+            }
+    std::memset(graphPage.pixels, 0, sizeof graphPage.pixels);
+    if (changed) MarkPageChanged();
+}
+
+void ClearViewPort() {
+    if (!GraphReady()) return;
+    // A cleared viewport starts a new frame: what was drawn before it is shown first.
+    PaceFrameBoundary();
+    bool changed = false;
+    for (int y = graphSettings.vpY1; y <= graphSettings.vpY2; ++y) {
+        uint8_t* row = &graphPage.pixels[y][graphSettings.vpX1];
+        const int n = graphSettings.vpX2 - graphSettings.vpX1 + 1;
+        if (!changed) changed = std::any_of(row, row + n, [](uint8_t p) { return p != 0; });
+        std::memset(row, 0, n);
+    }
+    if (changed) MarkPageChanged();
+}
