@@ -1,4 +1,19 @@
-// The simulated PC's entry: options, script and trace, then the program.
+// The simulated PC's entry: options, script and trace, then the program; and its hooks for in-process tests.
 #pragma once
 
+#include <string>
+
 int SimMain(int argc, char** argv);
+
+// ---- for tests that drive the platform in-process ----
+// Puts the whole simulated machine back to its start: clock 0, no script, no faults,
+// default options, the trace kept in memory (see SimTraceText).
+void SimResetForTests();
+// Replaces the script with the actions of text (one a line, as in a script file).
+// On a bad line returns false, leaves the old script in place and sets error to
+// "line N: what is wrong".
+bool SimLoadScript(const std::string& text, std::string& error);
+// Adds a row to the fault table: op is open, create, read, write, close, erase or attr.
+void SimAddFault(const std::string& op, const std::string& name, int code);
+// The trace lines written since the reset, when no trace file is open.
+std::string SimTraceText();

@@ -1,0 +1,78 @@
+// The simulated PC's virtual clock: waits cost no real time, the script runs at idle points and
+// when its waits run out, and a run that can make no more progress ends by itself.
+#include <cstdint>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/sim/sim_state.h"
+
+uint64_t simNowUs = 0;
+
+namespace {
+
+constexpr uint64_t kSpinLimit = 50000000;  // calls without the clock moving before we call it a hang
+uint64_t spinClock = 0;
+uint64_t spinCalls = 0;
+
+std::string Ms(uint64_t us) { return std::to_string(us / 1000); }
+
+// A program that polls for ever while no time passes would hang the run: stop it.
+void CountSpin() {
+    if (simNowUs != spinClock) {
+        spinClock = simNowUs;
+        spinCalls = 0;
+        return;
+    }
+    if (++spinCalls >= kSpinLimit)
+        SimEndRun(124, "the program polls without time passing (at " + Ms(simNowUs) + " ms)");
+}
+
+void EndIfUsedUp() {
+    if (SimScriptUsedUp())
+        SimEndRun(125, "script used up while the program waits for input (at " + Ms(simNowUs) + " ms)");
+}
+
+uint64_t CapUs() { return simOptions.maxTimeMs * 1000; }
+
+}  // namespace
+
+void SimClockReset() {
+    simNowUs = 0;
+    spinClock = 0;
+    spinCalls = 0;
+}
+
+uint64_t BkNowUs() { return simNowUs; }
+
+void BkPollInput() {
+    CountSpin();
+    SimScriptRunDue(false);
+}
+
+void BkWait(uint64_t untilUs, bool idle) {
+    CountSpin();
+    if (untilUs < simNowUs) untilUs = simNowUs;
+    if (idle) {
+        if (SimScriptRunDue(true)) return;
+        EndIfUsedUp();
+    } else {
+        SimScriptRunDue(false);
+    }
+    // Step from one script wake-up to the next until the wait is over.
+    for (;;) {
+        uint64_t wake = SimScriptWakeUs();
+        uint64_t step = wake < untilUs ? wake : untilUs;
+        if (step > CapUs()) {
+            simNowUs = CapUs();
+            SimEndRun(124, "virtual time cap of " + std::to_string(simOptions.maxTimeMs) + " ms passed");
+        }
+        if (step > simNowUs) simNowUs = step;
+        if (wake > untilUs) return;
+        bool input = SimScriptRunDue(idle);
+        if (idle) {
+            if (input) return;
+            EndIfUsedUp();
+        }
+        if (SimScriptWakeUs() == wake && wake <= simNowUs) return;  // nothing more can happen in this wait
+    }
+}

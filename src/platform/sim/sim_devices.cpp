@@ -1,0 +1,107 @@
+// The simulated PC's devices: adapter, display, speaker, console, mouse, disk faults and memory.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/machine.h"
+#include "platform/sim/sim_state.h"
+
+namespace {
+
+// What --adapter puts in the machine: the driver and mode that detection reports.
+struct AdapterRow {
+    const char* name;
+    int driver;
+    int mode;
+};
+constexpr AdapterRow kAdapters[] = {
+    {"vga", 9, 2},
+    {"ega", 3, 1},
+    {"cga", 1, 4},
+    {"herc", 7, 0},
+};
+
+bool videoOpen = false;
+std::vector<uint8_t> lastFrame;  // the colour indices last shown
+uint32_t lastPalette[16] = {};
+int lastFrameHeight = 0;
+uint64_t framesShown = 0;
+double speakerHz = 0;
+int consoleAttr = -1;  // none set yet, so the first colour is always traced
+
+std::string Upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+}  // namespace
+
+void SimDevicesReset() {
+    videoOpen = false;
+    lastFrame.clear();
+    std::memset(lastPalette, 0, sizeof lastPalette);
+    lastFrameHeight = 0;
+    framesShown = 0;
+    speakerHz = 0;
+    consoleAttr = -1;
+}
+
+bool BkVideoDetect(int& driver, int& mode) {
+    for (const auto& a : kAdapters) {
+        if (simOptions.adapter == a.name) {
+            driver = a.driver;
+            mode = a.mode;
+            return true;
+        }
+    }
+    return false;
+}
+
+void BkVideoOpen() { videoOpen = true; }
+void BkVideoClose() { videoOpen = false; }
+
+void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* palette) {
+    lastFrame.assign(pixels, pixels + static_cast<size_t>(width) * height);
+    std::memcpy(lastPalette, palette, sizeof lastPalette);
+    lastFrameHeight = height;
+    SimTrace("frame " + std::to_string(++framesShown));
+}
+
+// Sound and silence are traced by the speaker code itself; the machine only keeps the tone.
+void BkSpeaker(double hz, uint64_t) { speakerHz = hz; }
+
+void BkConsoleWrite(const std::string& cp852) { std::fwrite(cp852.data(), 1, cp852.size(), stdout); }
+
+void BkConsoleColor(int attr) {
+    if (attr == consoleAttr) return;
+    consoleAttr = attr;
+    SimTrace("textcolor " + std::to_string(attr));
+}
+
+void BkConsoleClear() { SimTrace("clrscr"); }
+
+bool BkMousePresent() { return simOptions.mouse; }
+
+void BkMouseWarp(int x, int y) { MouseDevMove(x, y); }
+
+int BkFileFault(FileOp op, const std::string& name) {
+    if (simOptions.faults.empty()) return 0;
+    std::string upper = Upper(name);
+    for (const auto& f : simOptions.faults)
+        if (f.op == static_cast<int>(op) && f.name == upper) return f.code;
+    return 0;
+}
+
+void BkMemory(int64_t& available, int64_t& largestBlock) {
+    available = simOptions.memAvail;
+    largestBlock = simOptions.maxAvail >= 0 ? simOptions.maxAvail
+                                            : (simOptions.memAvail > 16 ? simOptions.memAvail - 16 : 0);
+}
+
+void SimAddFault(const std::string& op, const std::string& name, int code) {
+    int n = SimFaultOpByName(op);
+    if (n >= 0) simOptions.faults.push_back({n, Upper(name), code});
+}

@@ -1,0 +1,197 @@
+// kvelin-sim's command line, and the start of a simulated run: options, script, trace, then the program.
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/machine.h"
+#include "platform/sim/sim.h"
+#include "platform/sim/sim_state.h"
+
+SimOptions simOptions;
+
+void SimClockReset();
+void SimTraceReset(bool inMemory);
+
+namespace {
+
+// The file operations that --fault names, in FileOp order.
+constexpr const char* kFaultOps[] = {"open", "create", "read", "write", "close", "erase", "attr"};
+
+constexpr const char* kUsage =
+    "usage: kvelin-sim [options] [--] [program arguments]\n"
+    "  --script FILE        actions to play (keys, mouse, waits, screenshots)\n"
+    "  --trace FILE         write the machine's events there\n"
+    "  --memavail N         free memory in bytes (600000)\n"
+    "  --maxavail N         largest free block (memavail - 16)\n"
+    "  --no-mouse           no mouse driver\n"
+    "  --adapter A          vga, ega, cga, herc or none (vga)\n"
+    "  --fault OP:NAME:CODE make that file operation fail with that DOS error\n"
+    "                       (OP: open, create, read, write, close, erase, attr)\n"
+    "  --max-time MS        end the run after that much virtual time (3600000)\n"
+    "  --no-cursor          leave the mouse cursor out of screenshots\n";
+
+bool ParseNumber(const std::string& s, long long lo, long long hi, long long& out) {
+    long long v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool ParseFault(const std::string& spec, SimOptions::Fault& fault, std::string& error) {
+    size_t a = spec.find(':'), b = spec.rfind(':');
+    error = "--fault needs OP:NAME:CODE, such as open:kvelin.ini:5, not \"" + spec + "\"";
+    if (a == std::string::npos || a == b) return false;
+    std::string op = spec.substr(0, a), name = spec.substr(a + 1, b - a - 1), code = spec.substr(b + 1);
+    fault.op = SimFaultOpByName(op);
+    if (fault.op < 0) {
+        error = "--fault: unknown operation \"" + op + "\" (open, create, read, write, close, erase or attr)";
+        return false;
+    }
+    if (name.empty()) return false;
+    long long n = 0;
+    if (!ParseNumber(code, 1, 255, n)) {
+        error = "--fault: the DOS error must be a number from 1 to 255, not \"" + code + "\"";
+        return false;
+    }
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    fault.name = name;
+    fault.code = static_cast<int>(n);
+    error.clear();
+    return true;
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return !in.bad();
+}
+
+}  // namespace
+
+int SimFaultOpByName(const std::string& op) {
+    for (int i = 0; i < static_cast<int>(std::size(kFaultOps)); ++i)
+        if (op == kFaultOps[i]) return i;
+    return -1;
+}
+
+bool SimParseOptions(const std::vector<std::string>& args, SimOptions& o, std::vector<std::string>& programArgs,
+                     std::string& error) {
+    bool maxAvailGiven = false;
+    size_t i = 0;
+    auto value = [&](const std::string& opt, std::string& v) {
+        if (i + 1 >= args.size()) {
+            error = opt + " needs a value";
+            return false;
+        }
+        v = args[++i];
+        return true;
+    };
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        long long n = 0;
+        if (a == "--") {
+            ++i;
+            break;
+        }
+        if (a.compare(0, 2, "--") != 0) break;  // the program's own arguments begin
+        if (a == "--script") {
+            if (!value(a, v)) return false;
+            o.scriptPath = v;
+        } else if (a == "--trace") {
+            if (!value(a, v)) return false;
+            o.tracePath = v;
+        } else if (a == "--memavail" || a == "--maxavail") {
+            if (!value(a, v)) return false;
+            if (!ParseNumber(v, 0, 1LL << 40, n)) {
+                error = a + " needs a number of bytes, not \"" + v + "\"";
+                return false;
+            }
+            if (a == "--memavail") {
+                o.memAvail = n;
+            } else {
+                o.maxAvail = n;
+                maxAvailGiven = true;
+            }
+        } else if (a == "--no-mouse") {
+            o.mouse = false;
+        } else if (a == "--adapter") {
+            if (!value(a, v)) return false;
+            if (v != "vga" && v != "ega" && v != "cga" && v != "herc" && v != "none") {
+                error = "--adapter must be vga, ega, cga, herc or none, not \"" + v + "\"";
+                return false;
+            }
+            o.adapter = v;
+        } else if (a == "--fault") {
+            if (!value(a, v)) return false;
+            SimOptions::Fault f;
+            if (!ParseFault(v, f, error)) return false;
+            o.faults.push_back(f);
+        } else if (a == "--max-time") {
+            if (!value(a, v)) return false;
+            if (!ParseNumber(v, 0, 1LL << 40, n)) {
+                error = "--max-time needs a number of milliseconds, not \"" + v + "\"";
+                return false;
+            }
+            o.maxTimeMs = static_cast<uint64_t>(n);
+        } else if (a == "--no-cursor") {
+            o.cursorInShots = false;
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    if (!maxAvailGiven) o.maxAvail = -1;
+    programArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+    return true;
+}
+
+void SimResetForTests() {
+    simOptions = SimOptions{};
+    SimClockReset();
+    SimScriptReset();
+    SimDevicesReset();
+    SimTraceReset(true);
+    while (!KbdEmpty()) KbdPop();
+    MouseDevButtons(0);
+}
+
+int SimMain(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc), programArgs;
+    std::string error;
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(kUsage, stderr);
+        return 0;
+    }
+    if (!SimParseOptions(args, simOptions, programArgs, error)) {
+        std::fprintf(stderr, "kvelin-sim: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    if (!simOptions.scriptPath.empty()) {
+        std::string text;
+        if (!ReadFile(simOptions.scriptPath, text)) {
+            std::fprintf(stderr, "kvelin-sim: cannot read the script %s\n", simOptions.scriptPath.c_str());
+            return 2;
+        }
+        if (!SimLoadScript(text, error)) {
+            std::fprintf(stderr, "kvelin-sim: %s: %s\n", simOptions.scriptPath.c_str(), error.c_str());
+            return 2;
+        }
+    }
+    if (!simOptions.tracePath.empty() && !SimOpenTrace(simOptions.tracePath, error)) {
+        std::fprintf(stderr, "kvelin-sim: %s\n", error.c_str());
+        return 2;
+    }
+    std::vector<std::string> machineArgs = {"kvelin"};
+    machineArgs.insert(machineArgs.end(), programArgs.begin(), programArgs.end());
+    MachineRun(machineArgs);
+}

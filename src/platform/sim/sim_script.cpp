@@ -1,0 +1,251 @@
+// The script of the simulated PC: its lines parsed into actions, and the engine that runs them
+// at idle points and when a `wait` has run out.
+#include <charconv>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/cp852.h"
+#include "platform/keytable.h"
+#include "platform/machine.h"
+#include "platform/sim/sim.h"
+#include "platform/sim/sim_state.h"
+
+namespace {
+
+enum class ActKind { Keys, Mouse, Buttons, Click, Wait, Screenshot, Pixel };
+
+struct Action {
+    ActKind kind;
+    int line = 0;
+    std::vector<unsigned char> codes;  // Keys
+    int x = 0, y = 0;                  // Mouse, Pixel
+    int mask = 0;                      // Buttons
+    uint64_t ms = 0;                   // Wait
+    std::string path;                  // Screenshot
+    bool gatesOnIdle = true;           // input that makes the next action wait for an idle point
+};
+
+constexpr uint64_t kNoWake = UINT64_MAX;
+
+std::vector<Action> actions;
+size_t nextAction = 0;
+bool awaitIdle = false;       // an input action ran; the rest waits for the program to idle again
+uint64_t waitEndUs = kNoWake;  // a `wait` is running until then
+
+bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
+    long long v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+std::vector<std::string> Words(const std::string& s) {
+    std::istringstream in(s);
+    std::vector<std::string> w;
+    std::string t;
+    while (in >> t) w.push_back(t);
+    return w;
+}
+
+// The CP852 codes of a script's UTF-8 text; false when a character is not in the code page.
+bool TextCodes(const std::string& utf8, std::vector<unsigned char>& codes) {
+    bool all = true;
+    std::string cp = Utf8ToCp852(utf8, &all);
+    if (!all) return false;
+    for (char c : cp) codes.push_back(static_cast<unsigned char>(c));
+    return true;
+}
+
+// Parses one line; an empty result with no error is a blank or comment line.
+bool ParseLine(const std::string& raw, int lineNo, std::vector<Action>& out, std::string& error) {
+    std::string line = raw;
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line[start] == '#') return true;
+    line = line.substr(start);
+    size_t sp = line.find_first_of(" \t");
+    std::string verb = line.substr(0, sp);
+    std::string rest = sp == std::string::npos ? "" : line.substr(sp + 1);
+    std::vector<std::string> args = Words(rest);
+    Action a{};
+    a.line = lineNo;
+    long long v = 0, w = 0;
+    auto fail = [&](const std::string& msg) {
+        error = "line " + std::to_string(lineNo) + ": " + msg;
+        return false;
+    };
+
+    if (verb == "key") {
+        if (args.size() != 1) return fail("key needs one key name, such as Enter or q");
+        a.kind = ActKind::Keys;
+        unsigned char codes[2];
+        int count = 0;
+        std::vector<unsigned char> single;
+        // One character stands for itself; anything longer is a key name.
+        if (TextCodes(args[0], single) && single.size() == 1) {
+            a.codes = single;
+        } else if (DosKeyCodesByName(args[0], codes, count) && count > 0) {
+            a.codes.assign(codes, codes + count);
+        } else {
+            return fail("unknown key \"" + args[0] + "\"");
+        }
+    } else if (verb == "code") {
+        if (args.empty()) return fail("code needs one or more numbers from 0 to 255");
+        a.kind = ActKind::Keys;
+        for (auto& s : args) {
+            if (!ParseInt(s, 0, 255, v)) return fail("bad code \"" + s + "\" (a number from 0 to 255)");
+            a.codes.push_back(static_cast<unsigned char>(v));
+        }
+    } else if (verb == "type") {
+        std::string text = rest;
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+        if (text.empty()) return fail("type needs the text to type");
+        a.kind = ActKind::Keys;
+        if (!TextCodes(rest, a.codes)) return fail("type: a character of the text is not in code page 852");
+    } else if (verb == "mouse") {
+        if (args.size() != 2 || !ParseInt(args[0], -100000, 100000, v) || !ParseInt(args[1], -100000, 100000, w))
+            return fail("mouse needs X and Y, whole numbers");
+        a.kind = ActKind::Mouse;
+        a.x = static_cast<int>(v);
+        a.y = static_cast<int>(w);
+    } else if (verb == "press" || verb == "release" || verb == "click") {
+        if (!args.empty()) return fail(verb + " takes nothing after it");
+        if (verb == "click") {
+            a.kind = ActKind::Click;
+        } else {
+            a.kind = ActKind::Buttons;
+            a.mask = verb == "press" ? 1 : 0;
+        }
+    } else if (verb == "buttons") {
+        if (args.size() != 1 || !ParseInt(args[0], 0, 7, v)) return fail("buttons needs a mask from 0 to 7");
+        a.kind = ActKind::Buttons;
+        a.mask = static_cast<int>(v);
+    } else if (verb == "hold") {
+        if (args.size() != 1 || !ParseInt(args[0], 0, 1000000000, v))
+            return fail("hold needs a time in milliseconds, a whole number");
+        // Held for exactly that long: the press, the time, then the release.
+        Action press = a, wait = a, release = a;
+        press.kind = ActKind::Buttons;
+        press.mask = 1;
+        press.gatesOnIdle = false;
+        wait.kind = ActKind::Wait;
+        wait.ms = static_cast<uint64_t>(v);
+        release.kind = ActKind::Buttons;
+        release.mask = 0;
+        out.push_back(press);
+        out.push_back(wait);
+        out.push_back(release);
+        return true;
+    } else if (verb == "wait") {
+        if (args.size() != 1 || !ParseInt(args[0], 0, 1000000000, v))
+            return fail("wait needs a time in milliseconds, a whole number");
+        a.kind = ActKind::Wait;
+        a.ms = static_cast<uint64_t>(v);
+    } else if (verb == "screenshot") {
+        if (args.size() != 1 || args[0].size() < 5 ||
+            (args[0].compare(args[0].size() - 4, 4, ".png") != 0 && args[0].compare(args[0].size() - 4, 4, ".PNG") != 0))
+            return fail("screenshot needs one file name ending in .png");
+        a.kind = ActKind::Screenshot;
+        a.path = args[0];
+    } else if (verb == "pixel") {
+        if (args.size() != 2 || !ParseInt(args[0], 0, 639, v) || !ParseInt(args[1], 0, 479, w))
+            return fail("pixel needs X from 0 to 639 and Y from 0 to 479");
+        a.kind = ActKind::Pixel;
+        a.x = static_cast<int>(v);
+        a.y = static_cast<int>(w);
+    } else {
+        return fail("unknown action \"" + verb + "\"");
+    }
+    out.push_back(a);
+    return true;
+}
+
+void RunAction(const Action& a) {
+    switch (a.kind) {
+    case ActKind::Keys:
+        for (unsigned char c : a.codes) {
+            SimTrace("key " + std::to_string(c));
+            KbdPush(c);
+        }
+        break;
+    case ActKind::Mouse:
+        MouseDevMove(a.x, a.y);
+        break;
+    case ActKind::Buttons:
+        MouseDevButtons(a.mask);
+        break;
+    case ActKind::Click:
+        // The device remembers the press until the next sample, so both halves count as one click.
+        MouseDevButtons(1);
+        MouseDevButtons(0);
+        break;
+    case ActKind::Wait:
+        waitEndUs = simNowUs + a.ms * 1000;
+        break;
+    case ActKind::Screenshot: {
+        std::string error;
+        if (!SimWriteScreenshot(a.path, error))
+            std::fprintf(stderr, "kvelin-sim: line %d: no screenshot: %s\n", a.line, error.c_str());
+        break;
+    }
+    case ActKind::Pixel:
+        SimTrace("pixel " + std::to_string(a.x) + " " + std::to_string(a.y) + " " +
+                 std::to_string(SimPixelAt(a.x, a.y)));
+        break;
+    }
+}
+
+bool IsInput(ActKind k) { return k == ActKind::Keys || k == ActKind::Mouse || k == ActKind::Buttons || k == ActKind::Click; }
+
+}  // namespace
+
+bool SimLoadScript(const std::string& text, std::string& error) {
+    std::vector<Action> parsed;
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!ParseLine(line, lineNo, parsed, error)) return false;
+    }
+    actions = std::move(parsed);
+    nextAction = 0;
+    awaitIdle = false;
+    waitEndUs = kNoWake;
+    return true;
+}
+
+void SimScriptReset() {
+    actions.clear();
+    nextAction = 0;
+    awaitIdle = false;
+    waitEndUs = kNoWake;
+}
+
+bool SimScriptRunDue(bool idlePoint) {
+    bool input = false;
+    if (idlePoint) awaitIdle = false;
+    while (nextAction < actions.size()) {
+        if (waitEndUs != kNoWake) {
+            if (simNowUs < waitEndUs) break;
+            waitEndUs = kNoWake;
+        }
+        if (awaitIdle) break;
+        const Action& a = actions[nextAction++];
+        RunAction(a);
+        if (IsInput(a.kind)) {
+            input = true;
+            if (a.gatesOnIdle) awaitIdle = true;
+        }
+    }
+    // A `wait` at the very end still has to run out.
+    if (nextAction >= actions.size() && waitEndUs != kNoWake && simNowUs >= waitEndUs) waitEndUs = kNoWake;
+    return input;
+}
+
+uint64_t SimScriptWakeUs() { return waitEndUs; }
+
+bool SimScriptUsedUp() { return nextAction >= actions.size() && waitEndUs == kNoWake && !awaitIdle; }

@@ -1,0 +1,60 @@
+// What the pieces of the simulated PC share: its options, the virtual clock and the script engine.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// The command line's settings of the machine.
+struct SimOptions {
+    std::string scriptPath;          // "" runs with an empty script
+    std::string tracePath;           // "" keeps the trace in memory only
+    int64_t memAvail = 600000;
+    int64_t maxAvail = -1;           // -1: memAvail - 16
+    bool mouse = true;
+    std::string adapter = "vga";
+    uint64_t maxTimeMs = 3600000;
+    bool cursorInShots = true;
+    struct Fault {
+        int op;            // a FileOp, as int
+        std::string name;  // upper-cased
+        int code;
+    };
+    std::vector<Fault> faults;
+};
+
+extern SimOptions simOptions;
+extern uint64_t simNowUs;  // the virtual clock
+
+// Parses the simulator's options; programArgs gets what follows them (or "--").
+// On a bad option returns false with a message for stderr.
+bool SimParseOptions(const std::vector<std::string>& args, SimOptions& options,
+                     std::vector<std::string>& programArgs, std::string& error);
+// A fault op's name ("open", ...) as its FileOp number, or -1.
+int SimFaultOpByName(const std::string& op);
+
+// ---- the trace ----
+bool SimOpenTrace(const std::string& path, std::string& error);
+void SimTrace(const std::string& event);  // "<ms with three decimals> <event>"
+void SimFlushTrace();
+// Ends the run from inside the simulator (script used up, time cap, spinning): writes the
+// open text files out, prints the reason on stderr, traces the exit and exits.
+[[noreturn]] void SimEndRun(int code, const std::string& reason);
+
+// ---- the script ----
+// Runs the actions that are due now. idlePoint: the program is waiting for input.
+// Returns true when an input action ran.
+bool SimScriptRunDue(bool idlePoint);
+// The clock time at which the pending `wait` ends, or UINT64_MAX when none is pending.
+uint64_t SimScriptWakeUs();
+// True when every action has run and nothing more can happen.
+bool SimScriptUsedUp();
+void SimScriptReset();
+
+// ---- the devices ----
+void SimDevicesReset();
+// Writes the picture as now shown to a PNG file; false with a reason on failure.
+bool SimWriteScreenshot(const std::string& path, std::string& error);
+// The colour index at a page pixel (in text mode, of the text picture); -1 outside it.
+int SimPixelAt(int x, int y);

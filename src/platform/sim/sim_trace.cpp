@@ -1,0 +1,82 @@
+// The simulated PC's trace file ("<virtual ms> <event>" lines) and the ways a run ends.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/dosfiles.h"
+#include "platform/sim/sim.h"
+#include "platform/sim/sim_state.h"
+
+namespace {
+
+FILE* traceFile = nullptr;
+bool traceInMemory = false;  // tests read the trace back instead of a file
+std::string traceMemory;
+bool exitTraced = false;
+
+}  // namespace
+
+bool SimOpenTrace(const std::string& path, std::string& error) {
+    if (traceFile) std::fclose(traceFile);
+    traceFile = std::fopen(path.c_str(), "w");
+    if (!traceFile) {
+        error = "cannot write the trace " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void SimTraceReset(bool inMemory) {
+    if (traceFile) std::fclose(traceFile);
+    traceFile = nullptr;
+    traceInMemory = inMemory;
+    traceMemory.clear();
+    exitTraced = false;
+}
+
+void SimTrace(const std::string& event) {
+    if (!traceFile && !traceInMemory) return;
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%" PRIu64 ".%03" PRIu64 " ", simNowUs / 1000, simNowUs % 1000);
+    if (traceFile) {
+        std::fputs(stamp, traceFile);
+        std::fputs(event.c_str(), traceFile);
+        std::fputc('\n', traceFile);
+    } else {
+        traceMemory += stamp;
+        traceMemory += event;
+        traceMemory += '\n';
+    }
+    if (event.compare(0, 5, "exit ") == 0) exitTraced = true;
+}
+
+void SimFlushTrace() {
+    if (traceFile) std::fflush(traceFile);
+}
+
+std::string SimTraceText() { return traceMemory; }
+
+void BkEvent(const std::string& text) { SimTrace(text); }
+
+[[noreturn]] static void Finish(int code) {
+    if (!exitTraced) SimTrace("exit " + std::to_string(code));
+    SimFlushTrace();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(code);
+}
+
+void BkExit(int code) { Finish(code); }
+
+void SimEndRun(int code, const std::string& reason) {
+    // The program never gets to close its files: write out what they hold, the run log above all.
+    FlushAllTextFiles();
+    std::fflush(stdout);
+    std::fprintf(stderr, "kvelin-sim: %s\n", reason.c_str());
+    Finish(code);
+}
