@@ -1,0 +1,72 @@
+// What the DOS file code shares between its source files: the open-file table, names, failures.
+// Only the dosfiles*.cpp files include this.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+#include "platform/backend.h"
+
+enum class OpenMode { Input, Output, Bytes };
+
+// One open file. The owner pointer ties the record to the file variable that opened it,
+// so a stale slot number in a copied or reused variable reads as "not open" instead of
+// reaching somebody else's file.
+struct OpenFileRecord {
+    bool used = false;
+    const void* owner = nullptr;
+    int fd = -1;
+    OpenMode mode = OpenMode::Input;
+    std::string name;  // as the program named it, for failure reports
+
+    // Reading: a window of the file; inBase is the file offset of inBuf[0].
+    char* inBuf = nullptr;
+    std::size_t inPos = 0;
+    std::size_t inLen = 0;
+    off_t inBase = 0;
+
+    // Writing: what has not reached the file yet.
+    std::string outBuf;
+};
+
+// DOS had a handful of handles for the program; more than this at once is "too many open files".
+constexpr int kMaxOpenFiles = 15;
+constexpr std::size_t kFileBufferSize = 4096;
+
+extern OpenFileRecord openFiles[kMaxOpenFiles];
+
+// The record that this variable opened, or nullptr when the variable is not open.
+OpenFileRecord* OpenRecordOf(const void* owner, int slot);
+// A free slot, or -1.
+int FreeSlot();
+// Takes a freshly opened descriptor into the slot; returns the slot.
+int TakeSlot(int slot, const void* owner, int fd, OpenMode mode, const std::string& name);
+// Gives the slot back and closes its descriptor; false when the close itself failed.
+bool ReleaseSlot(OpenFileRecord& rec);
+// Writes out the buffer of an output file; 0 or 101. What could not be written stays buffered.
+int FlushOutput(OpenFileRecord& rec);
+
+// Remembers the name for the run-time error report and returns the code.
+int Failed(int code, const std::string& name);
+// The simulated PC's injected fault for this operation (remembered as a failure), or 0.
+int FaultFor(FileOp op, const std::string& name);
+// The DOS code for a failed system call, with fallback for anything unexpected.
+int DosCodeForErrno(int err, int fallback);
+
+// A DOS name resolved in the current directory with letter case ignored.
+struct ResolvedName {
+    std::string hostPath;  // the entry found, or where a new one would go
+    bool exists = false;
+    bool isDirectory = false;
+    bool isRegular = false;
+    bool ownerWritable = false;  // the read-only attribute is the owner-write bit
+};
+// 0, or 3 when a directory on the way is missing; a missing last entry is not a failure here.
+int ResolveDosName(const std::string& name, ResolvedName& out);
+
+// Opens an existing regular file for reading: 0 and fd, or 2, 3, 5.
+int OpenForReading(const std::string& name, int& fd);
+// Creates the file or truncates the entry that matches it in any case: 0 and fd, or 3, 5.
+int OpenForWriting(const std::string& name, int& fd);
