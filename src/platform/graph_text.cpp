@@ -1,0 +1,113 @@
+// Stroked text: the text style and justification, drawing CP852 text, and measuring it.
+//
+// Justification about the point given: across, 0 starts the text there, 1 centres it,
+// 2 ends it there; down, 0 puts the baseline there, 1 puts the point halfway between the
+// baseline and the capital top, 2 puts the capital top there. Accents and descenders
+// reach beyond those lines. Text is always drawn across; the direction is only kept.
+#include <cmath>
+
+#include "platform/font_format.h"
+#include "platform/graph.h"
+#include "platform/graph_draw.h"
+#include "platform/graph_state.h"
+#include "platform/graph_text.h"
+
+namespace {
+
+LoadedFont& CurrentFont() {
+    EnsureDefaultFont();
+    int f = graphSettings.font;
+    if (f < 0 || f >= kFontSlots || !textFonts[f].loaded) f = DefaultFont;
+    return textFonts[f];
+}
+
+const SizedFont* CurrentSized() {
+    LoadedFont& font = CurrentFont();
+    if (!font.loaded) return nullptr;  // only when the built-in image itself is spoilt
+    int size = graphSettings.textSize;
+    if (size < 1 || size > kTextSizes) size = 4;
+    return &SizedGlyphs(font, size);
+}
+
+double Advance(const SizedFont& s, const std::string& text) {
+    double w = 0;
+    for (unsigned char c : text) w += s.advance[c];
+    return w;
+}
+
+}  // namespace
+
+void ResetTextSettings() {
+    EnsureDefaultFont();
+    graphSettings.font = DefaultFont;
+    graphSettings.textDirection = 0;
+    graphSettings.textSize = 1;
+    graphSettings.textHoriz = LeftText;
+    graphSettings.textVert = TopText;
+}
+
+void SetTextStyle(int font, int direction, int size) {
+    EnsureDefaultFont();
+    if (font < 0 || font >= kFontSlots) {
+        graphLastError = grInvalidFontNum;
+        font = DefaultFont;
+    } else if (!textFonts[font].loaded) {
+        // A font that was never registered: the built-in one stands in for it.
+        graphLastError = grFontNotFound;
+        font = DefaultFont;
+    }
+    graphSettings.font = font;
+    graphSettings.textDirection = direction == 1 ? 1 : 0;
+    // Size 0 asks for the face's own scale, which is size 4 here.
+    graphSettings.textSize = size <= 0 ? 4 : size > kTextSizes ? kTextSizes : size;
+}
+
+void SetTextJustify(int horiz, int vert) {
+    if (horiz < LeftText || horiz > RightText || vert < BottomText || vert > TopText) {
+        graphLastError = grError;
+        return;
+    }
+    graphSettings.textHoriz = horiz;
+    graphSettings.textVert = vert;
+}
+
+int TextWidth(const std::string& text) {
+    const SizedFont* s = CurrentSized();
+    return s ? static_cast<int>(std::lround(Advance(*s, text))) : 0;
+}
+
+int TextHeight(const std::string& /*text*/) {
+    const SizedFont* s = CurrentSized();
+    return s ? static_cast<int>(std::lround(s->capHeight)) : 0;
+}
+
+void OutTextXY(int x, int y, const std::string& text) {
+    if (!GraphReady()) return;
+    const SizedFont* s = CurrentSized();
+    if (!s || text.empty()) return;
+    double pen = graphSettings.vpX1 + x;
+    if (graphSettings.textHoriz == CenterText) pen -= Advance(*s, text) / 2;
+    else if (graphSettings.textHoriz == RightText) pen -= Advance(*s, text);
+    double base = graphSettings.vpY1 + y;
+    if (graphSettings.textVert == CenterTextV) base += s->capHeight / 2;
+    else if (graphSettings.textVert == TopText) base += s->capHeight;
+    int oy = static_cast<int>(std::lround(base));
+    int color = graphSettings.color & 15;
+    for (unsigned char c : text) {
+        int ox = static_cast<int>(std::lround(pen));
+        int points = 0;  // in the stroke being drawn
+        int px = 0, py = 0;
+        for (uint32_t i = s->start[c]; i < s->start[c + 1]; i += 2) {
+            if (s->pts[i] == fontimg::kPenUp) {
+                if (points == 1) DrawSolidSegment(px, py, px, py, color);  // a stroke of one point is a dot
+                points = 0;
+                continue;
+            }
+            int nx = ox + s->pts[i], ny = oy + s->pts[i + 1];
+            if (points > 0) DrawSolidSegment(px, py, nx, ny, color);
+            px = nx, py = ny;
+            ++points;
+        }
+        pen += s->advance[c];
+    }
+}

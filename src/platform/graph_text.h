@@ -1,0 +1,44 @@
+// What the text code's files share: the table of loaded fonts and their glyphs scaled per size.
+// Only code under src/platform includes this.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+constexpr int kFontSlots = 11;  // 0 the built-in font, 1 to 10 the stroked fonts by number
+constexpr int kTextSizes = 10;
+
+// One font's glyphs worked out for one size: every point is already in whole pixels from
+// the glyph's origin (the pen position on the baseline), so that drawing only adds.
+struct SizedFont {
+    double advance[256];       // pixels, kept fractional so that long lines do not drift
+    std::vector<int16_t> pts;  // x, y pairs; kPenUp in x ends a stroke
+    uint32_t start[257];       // glyph c's pairs are start[c] .. start[c + 1]
+    double capHeight;          // pixels from the baseline to the capital top
+};
+
+struct LoadedFont {
+    bool loaded = false;
+    double scaleX = 0, scaleY = 0;  // pixels per grid step at size 4
+    int capTop = 0;                 // grid steps, negative
+    uint32_t first[256] = {};
+    uint16_t count[256] = {};
+    int16_t advance[256] = {};
+    std::vector<int16_t> xs, ys;
+    std::array<std::unique_ptr<SizedFont>, kTextSizes> sized;
+};
+
+extern LoadedFont textFonts[kFontSlots];
+
+// Checks an image and, when it is sound, loads it into font; otherwise gives the error
+// code (grInvalidFont) and leaves font as it was. Never reads outside size bytes.
+int LoadFontImage(const unsigned char* image, std::size_t size, LoadedFont& font);
+// The font number for a four-letter internal name, or -1.
+int FontNumberForName(const unsigned char name[4]);
+// The glyphs of a loaded font at a size 1 to 10, made on first use.
+const SizedFont& SizedGlyphs(LoadedFont& font, int size);
+// Loads the built-in font into slot 0 if it is not there yet.
+void EnsureDefaultFont();
