@@ -55,7 +55,8 @@ void SimCase::Remove(const std::string& name) const {
 SimResult SimCase::Run(const std::string& script, const std::vector<std::string>& simOptions,
                        const std::vector<std::string>& programArgs) const {
     Put(".script", script);
-    std::vector<std::string> args = {KVELIN_SIM, "--script", Path(".script"), "--trace", Path(".trace")};
+    std::string sim = simBinary.empty() ? std::string(KVELIN_SIM) : simBinary;
+    std::vector<std::string> args = {sim, "--script", Path(".script"), "--trace", Path(".trace")};
     args.insert(args.end(), simOptions.begin(), simOptions.end());
     args.push_back("--");
     args.insert(args.end(), programArgs.begin(), programArgs.end());

@@ -14,6 +14,7 @@ struct SimResult {
 // A fresh directory holding a "kvelin.exe" marker, removed again when the case ends.
 struct SimCase {
     std::string dir;
+    std::string simBinary;  // another build of the simulated PC; empty: build's kvelin-sim
     SimCase();
     ~SimCase();
     SimCase(const SimCase&) = delete;
