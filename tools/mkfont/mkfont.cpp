@@ -37,7 +37,7 @@ struct FaceSpec {
 // labels into their frames.
 constexpr FaceSpec kFaces[] = {
     {"TRIP", "rowmant", 1.000, 1.000, 3, 1.0, 0, false},
-    {"LITT", "rowmans", 0.317, 0.290, 1, 0.7, 0, false},
+    {"LITT", "rowmans", 0.317, 0.280, 1, 0.65, 0, false},
     {"SANS", "futuram", 0.850, 0.850, 2, 1.0, 0, true},
     {"GOTH", "gothiceng", 1.400, 1.400, 2, 1.0, 0, false},
     {"SCRI", "scripts", 1.000, 1.000, 1, 1.0, 0, false},
@@ -69,10 +69,14 @@ void Reshape(std::vector<Glyph>& ascii, const FaceSpec& face) {
             for (Pt& p : s)
                 if (p.y > 0) p.y *= face.descender;
     if (face.tallBraces) {
-        // The braces grow to about fifty units and sit a little higher than the face's own.
-        for (char c : {'{', '}'})
-            for (Stroke& s : ascii[c - 32].strokes)
-                for (Pt& p : s) p.y = p.y * 1.5625 - 0.45;
+        // The braces grow from 32 to 50 units, from 25 above the baseline to 25 below it,
+        // and get narrower, so that the label beside the brace's point stays clear of it.
+        for (char c : {'{', '}'}) {
+            Glyph& g = ascii[c - 32];
+            for (Stroke& s : g.strokes)
+                for (Pt& p : s) p.y = p.y * 1.5625 + 13.6, p.x *= 0.6;
+            g.left = -3.5, g.right = 3.5;
+        }
     }
     if (face.monoAdvance > 0) {
         for (Glyph& g : ascii) {
