@@ -1,5 +1,6 @@
 // kvelin-sim's command line, and the start of a simulated run: options, script, trace, then the program.
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -64,6 +65,16 @@ bool ParseFault(const std::string& spec, SimOptions::Fault& fault, std::string& 
     fault.code = static_cast<int>(n);
     error.clear();
     return true;
+}
+
+// SIGINT, SIGTERM and SIGHUP become a break, which the program handles at its next wait.
+void OnSignal(int sig) { RequestBreak(sig); }
+
+void CatchBreakSignals() {
+    struct sigaction sa = {};
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
 }
 
 bool ReadFile(const std::string& path, std::string& text) {
@@ -191,6 +202,7 @@ int SimMain(int argc, char** argv) {
         std::fprintf(stderr, "kvelin-sim: %s\n", error.c_str());
         return 2;
     }
+    CatchBreakSignals();
     std::vector<std::string> machineArgs = {"kvelin"};
     machineArgs.insert(machineArgs.end(), programArgs.begin(), programArgs.end());
     MachineRun(machineArgs);

@@ -24,14 +24,13 @@ struct Action {
     int mask = 0;                      // Buttons
     uint64_t ms = 0;                   // Wait
     std::string path;                  // Screenshot
-    bool gatesOnIdle = true;           // input that makes the next action wait for an idle point
 };
 
 constexpr uint64_t kNoWake = UINT64_MAX;
 
 std::vector<Action> actions;
 size_t nextAction = 0;
-bool awaitIdle = false;       // an input action ran; the rest waits for the program to idle again
+bool awaitIdle = true;        // input ran (or none yet): the rest waits for the program to idle
 uint64_t waitEndUs = kNoWake;  // a `wait` is running until then
 
 bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
@@ -130,7 +129,6 @@ bool ParseLine(const std::string& raw, int lineNo, std::vector<Action>& out, std
         Action press = a, wait = a, release = a;
         press.kind = ActKind::Buttons;
         press.mask = 1;
-        press.gatesOnIdle = false;
         wait.kind = ActKind::Wait;
         wait.ms = static_cast<uint64_t>(v);
         release.kind = ActKind::Buttons;
@@ -213,7 +211,7 @@ bool SimLoadScript(const std::string& text, std::string& error) {
     }
     actions = std::move(parsed);
     nextAction = 0;
-    awaitIdle = false;
+    awaitIdle = true;
     waitEndUs = kNoWake;
     return true;
 }
@@ -221,7 +219,7 @@ bool SimLoadScript(const std::string& text, std::string& error) {
 void SimScriptReset() {
     actions.clear();
     nextAction = 0;
-    awaitIdle = false;
+    awaitIdle = true;
     waitEndUs = kNoWake;
 }
 
@@ -233,12 +231,16 @@ bool SimScriptRunDue(bool idlePoint) {
             if (simNowUs < waitEndUs) break;
             waitEndUs = kNoWake;
         }
-        if (awaitIdle) break;
-        const Action& a = actions[nextAction++];
+        const Action& a = actions[nextAction];
+        // After input the script waits for the program to idle again; a `wait` instead starts
+        // counting at once, so that keys can reach a screen that never idles.
+        if (awaitIdle && a.kind != ActKind::Wait) break;
+        ++nextAction;
+        awaitIdle = false;
         RunAction(a);
         if (IsInput(a.kind)) {
             input = true;
-            if (a.gatesOnIdle) awaitIdle = true;
+            awaitIdle = true;
         }
     }
     // A `wait` at the very end still has to run out.
