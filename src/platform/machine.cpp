@@ -24,6 +24,19 @@ void MachineRun(const std::vector<std::string>& args) {
 const std::vector<std::string>& MachineArgs() { return machineArgs; }
 void SetMachineArgs(const std::vector<std::string>& args) { machineArgs = args; }
 
+void MouseDriverResetForTests();
+void PacingResetForTests();
+
+void MachineResetForTests() {
+    keyBuffer.clear();
+    pendingBreak = -1;
+    breakRunning = false;
+    breakExitCode = 0;
+    breakHandler = nullptr;
+    MouseDriverResetForTests();
+    PacingResetForTests();
+}
+
 void KbdPush(unsigned char code) { keyBuffer.push_back(code); }
 bool KbdEmpty() { return keyBuffer.empty(); }
 

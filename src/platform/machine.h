@@ -13,6 +13,10 @@
 const std::vector<std::string>& MachineArgs();
 void SetMachineArgs(const std::vector<std::string>& args);
 
+// Puts the neutral machine back to its start-up state (key buffer, mouse driver, pacing,
+// breaks), for tests that run the platform in-process.
+void MachineResetForTests();
+
 // ---- key buffer ----
 void KbdPush(unsigned char code);  // an extended key is pushed as 0 and then its scan code
 bool KbdEmpty();

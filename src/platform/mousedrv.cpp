@@ -32,6 +32,16 @@ static int hotX = 0, hotY = 0;
 static int reportedButtons = 0;             // the mask of the last sample
 static uint64_t lastLeftReportUs = 0;       // when a held left button was last reported
 
+void MouseDriverResetForTests() {
+    deviceX = deviceY = deviceHeld = devicePressed = 0;
+    driverInstalled = false;
+    showCount = -1;
+    cursorShape = ArrowCursor;
+    hotX = hotY = 0;
+    reportedButtons = 0;
+    lastLeftReportUs = 0;
+}
+
 void MouseDevMove(int x, int y) {
     x = std::clamp(x, 0, kPageWidth - 1);
     y = std::clamp(y, 0, kPageHeight - 1);

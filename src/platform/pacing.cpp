@@ -22,6 +22,15 @@ static std::vector<uint8_t> shownText;       // the text picture last shown, to 
 static uint64_t SlotOf(uint64_t us) { return us / kRefreshUs; }
 static uint64_t NextRefresh(uint64_t us) { return (SlotOf(us) + 1) * kRefreshUs; }
 
+void PacingResetForTests() {
+    lastPresentSlot = kNoSlot;
+    framesPresented = 0;
+    pictureChanged = true;
+    keyPollFoundNothing = false;
+    displayMode = DisplayMode::Text;
+    shownText.clear();
+}
+
 void MarkPageChanged() { pictureChanged = true; }
 void MarkScreenChanged() { pictureChanged = true; }
 
