@@ -1,0 +1,68 @@
+// A signal ends the program as the main menu's quick quit does: graphics left, settings saved, log closed.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <string>
+#include <vector>
+
+#include "app/support/break_run.h"
+#include "app/support/frame_expect.h"
+#include "platform/cp852.h"
+#include "support/sim_run.h"
+
+using namespace frame;
+
+namespace {
+
+const std::string kGate = "screenshot " + kGateShot + "\nwait 50\nkey Esc\n";
+
+}  // namespace
+
+TEST(Break, SignalInTheMainMenuSavesTheSettingsAndQuits) {
+    SimCase c;
+    c.Put("kvelin.ini", "0\r\n1\r\n");
+    // Sounds turned on in the menu but not saved yet; the break saves them.
+    SimResult r = RunWithSignal(c, "key Down\nkey Down\nkey Down\nkey Enter\n" + kGate, SIGTERM);
+    EXPECT_EQ(r.exitCode, 128 + SIGTERM) << r.err;
+    EXPECT_EQ(c.Get("kvelin.ini"), "1\r\n1\r\n");
+    EXPECT_TRUE(EndsWith(U8(r.out), kFarewell)) << U8(r.out);
+    EXPECT_EQ(TraceEvents(r.trace, "break"), std::vector<std::string>{"break 15"});
+    std::vector<std::string> g = TraceEvents(r.trace, "graphics");
+    ASSERT_FALSE(g.empty());
+    EXPECT_EQ(g.back(), "graphics off");
+    std::string log = c.Get("kvelin.log");
+    std::vector<std::string> steps = LogSteps(log);
+    EXPECT_EQ(Between(steps, "Vypnuti grafiky", ""), Concat(kSettingsWrite, {"Konec programu ..."}));
+    EXPECT_EQ(log, LogOf(steps));
+}
+
+TEST(Break, SignalInTheNewGameMenuEndsTheSameWay) {
+    SimCase c;
+    SimResult r = RunWithSignal(c, "key h\n" + kGate, SIGINT);
+    EXPECT_EQ(r.exitCode, 128 + SIGINT) << r.err;
+    EXPECT_TRUE(EndsWith(U8(r.out), kFarewell)) << U8(r.out);
+    std::vector<std::string> steps = LogSteps(c.Get("kvelin.log"));
+    EXPECT_EQ(Count(steps, "Vstup do menu Nova hra"), 1);
+    EXPECT_EQ(Count(steps, "Navrat z menu Nova hra"), 0);
+    // The game record keeps what the pass had written: the player line.
+    EXPECT_EQ(c.Get("zaznam.spk"), Utf8ToCp852("# Hru začal hrát 1 hráč (dalších 9 ovládá počítač)\r\n"));
+    EXPECT_EQ(Between(steps, "Vypnuti grafiky", ""), Concat(kSettingsWrite, {"Konec programu ..."}));
+}
+
+TEST(Break, SignalInTheFirstRepairQuestionKeepsTheUsersFile) {
+    // The settings were never loaded: saving the start-up zeros would lose the good line.
+    for (bool nolog : {false, true}) {
+        SimCase c;
+        c.Put("kvelin.ini", "1\r\nbad\r\n");
+        SimResult r = RunWithSignal(c, kGate, SIGHUP, nolog ? std::vector<std::string>{"/nolog"}
+                                                            : std::vector<std::string>{});
+        EXPECT_EQ(r.exitCode, 128 + SIGHUP) << r.err;
+        EXPECT_EQ(c.Get("kvelin.ini"), "1\r\nbad\r\n");
+        EXPECT_TRUE(EndsWith(U8(r.out), kFarewell)) << U8(r.out);
+        if (!nolog) {
+            std::vector<std::string> steps = LogSteps(c.Get("kvelin.log"));
+            EXPECT_EQ(Between(steps, "Osetrovani spatneho INI souboru", ""),
+                      (std::vector<std::string>{"Vypnuti grafiky", "Konec programu ..."}));
+        }
+    }
+}
