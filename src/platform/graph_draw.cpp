@@ -51,14 +51,25 @@ void StrokeLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int color, uint1
     const int half = thickness >= 3 ? 1 : 0;
     const uint8_t c = static_cast<uint8_t>(color & 15);
     bool changed = false;
+    // The minor offset of step i is (2 i across + steps) / (2 steps), rounded down: half-way
+    // rounds away from the start, and the end point lands exactly on (x2, y2). It is worked
+    // out once for the first visible step and then carried on with its remainder.
+    int64_t minorOffset = 0, remainder = 0;
+    const int64_t denominator = 2 * steps;
+    if (steps > 0 && first <= last) {
+        __int128 num = static_cast<__int128>(2) * first * across + steps;
+        minorOffset = static_cast<int64_t>(num / denominator);
+        remainder = static_cast<int64_t>(num % denominator);
+    }
     for (int64_t i = first; i <= last; ++i) {
-        if (!(pattern & (0x8000u >> (i & 15)))) continue;
-        int64_t minorOffset = 0;
-        if (steps > 0) {
-            // Round half away from the start: the end point lands exactly on (x2, y2).
-            __int128 num = static_cast<__int128>(2) * i * across + steps;
-            minorOffset = static_cast<int64_t>(num / (static_cast<__int128>(2) * steps));
+        if (i > first) {
+            remainder += 2 * across;
+            if (remainder >= denominator) {
+                remainder -= denominator;
+                ++minorOffset;
+            }
         }
+        if (!(pattern & (0x8000u >> (i & 15)))) continue;
         const int64_t major = majorStart + majorDir * i;
         const int64_t minor = minorStart + minorDir * minorOffset;
         for (int o = -half; o <= half; ++o) {
@@ -119,19 +130,21 @@ void Rectangle(int x1, int y1, int x2, int y2) {
 // fill. The pattern is laid on the screen grid, so fills of one pattern always agree.
 static void FillScreenRect(int x1, int y1, int x2, int y2) {
     const uint8_t fg = static_cast<uint8_t>(graphSettings.fillColor & 15);
+    // Each of the pattern's eight rows spelt out once across the screen's width.
+    static uint8_t rows[8][kPageWidth];
+    const int firstRow = y1 & 7, rowCount = std::min(8, y2 - y1 + 1);
+    for (int k = 0; k < rowCount; ++k) {
+        const int r = (firstRow + k) & 7;
+        const uint8_t bits = graphSettings.fillPattern[r];
+        for (int x = 0; x < kPageWidth; ++x) rows[r][x] = (bits & (0x80 >> (x & 7))) ? fg : 0;
+    }
+    const int n = x2 - x1 + 1;
     bool changed = false;
-    uint8_t row[kPageWidth];
     for (int y = y1; y <= y2; ++y) {
-        const uint8_t bits = graphSettings.fillPattern[y & 7];
         uint8_t* dst = &graphPage.pixels[y][x1];
-        const int n = x2 - x1 + 1;
-        if (bits == 0x00 || bits == 0xFF) {
-            std::memset(row, bits ? fg : 0, n);
-        } else {
-            for (int x = x1; x <= x2; ++x) row[x - x1] = (bits & (0x80 >> (x & 7))) ? fg : 0;
-        }
-        if (!changed && std::memcmp(dst, row, n) != 0) changed = true;
-        std::memcpy(dst, row, n);
+        const uint8_t* src = &rows[y & 7][x1];
+        if (!changed && std::memcmp(dst, src, n) != 0) changed = true;
+        std::memcpy(dst, src, n);
     }
     if (changed) MarkPageChanged();
 }
