@@ -24,6 +24,8 @@ TEST(HelpFile, EmptyFileIsReplacedByTheDefaultAndShownOnTheFourthRowInYellow) {
     int left = 640, right = -1;
     for (auto [x, y] : yellow) left = std::min(left, x), right = std::max(right, x);
     EXPECT_NEAR((left + right) / 2.0, 320, 3);  // centred
+    // The count sees the repaired file: 4 of its lines count, 32 are read on the page.
+    EXPECT_TRUE(SameRegion(page, ReferencePosition(520), kPositionBox));
 }
 
 TEST(HelpFile, NonEmptyFilesAreLeftAlone) {
