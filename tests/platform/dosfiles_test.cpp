@@ -190,7 +190,9 @@ TEST_F(DosFilesTest, NamesIgnoreLetterCase) {
 
 TEST_F(DosFilesTest, ExactCaseWinsOverOtherCases) {
     Put("data.txt", "lower");
+    Put("Data.TXT", "mixed");
     Put("DATA.TXT", "upper");
+    Put("dAta.txt", "odd");
     auto firstLine = [](const std::string& name) {
         TextFile f;
         Assign(f, name);
@@ -201,7 +203,7 @@ TEST_F(DosFilesTest, ExactCaseWinsOverOtherCases) {
     EXPECT_EQ(firstLine("data.txt"), "lower");
     EXPECT_EQ(firstLine("DATA.TXT"), "upper");
     // No exact entry: the choice does not depend on the directory's order.
-    EXPECT_EQ(firstLine("Data.Txt"), "upper");
+    EXPECT_EQ(firstLine("daTa.txt"), "upper");
 }
 
 TEST_F(DosFilesTest, PathsResolveCaseBlindDownTheDirectories) {
