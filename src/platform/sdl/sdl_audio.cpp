@@ -1,0 +1,77 @@
+// The real PC's speaker: tone changes stamped with the program's clock, played a fixed latency later.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "platform/backend.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/speaker_synth.h"
+
+namespace {
+
+// Sound comes out this long after the program asked for it, so that every change reaches
+// the synthesis before its time even when the audio thread runs late.
+constexpr double kLatencyUs = 60000;
+// The audio clock and the program's clock drift apart slowly; while the speaker is quiet
+// the timeline is moved back into step once they differ by this much.
+constexpr double kResyncUs = 8000;
+
+SDL_AudioDeviceID device = 0;
+SpeakerSynth synth;
+double bufferUs = 0;  // one device buffer's worth of sound
+
+// Runs on SDL's audio thread, with the device locked.
+void Callback(void*, Uint8* stream, int len) {
+    float* out = reinterpret_cast<float*>(stream);
+    int count = len / static_cast<int>(sizeof(float));
+    // The samples asked for now are heard about one buffer from now.
+    double want = double(BkNowUs()) + bufferUs - kLatencyUs;
+    double drift = SynthNextSampleUs(synth) - want;
+    if (std::fabs(drift) > kResyncUs && SynthQuiet(synth)) SynthShift(synth, -drift);
+    SynthRender(synth, out, count);
+}
+
+}  // namespace
+
+void SdlAudioOpen() {
+    SDL_AudioSpec want{}, have{};
+    want.freq = 48000;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = Callback;
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (!device) return;  // no sound device: the speaker stays silent
+    bufferUs = 1e6 * have.samples / have.freq;
+    SynthInit(synth, have.freq, double(BkNowUs()) + bufferUs - kLatencyUs);
+    SDL_PauseAudioDevice(device, 0);
+}
+
+void BkSpeaker(double hz, uint64_t atUs) {
+    if (!device) return;
+    SDL_LockAudioDevice(device);
+    SynthChange(synth, hz, atUs);
+    SDL_UnlockAudioDevice(device);
+}
+
+void SdlAudioFinish() {
+    if (!device) return;
+    // A tone left on ends with the program (faded, not cut); everything queued plays first.
+    uint64_t now = BkNowUs();
+    SDL_LockAudioDevice(device);
+    SynthChange(synth, 0, now);
+    SDL_UnlockAudioDevice(device);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::microseconds(uint64_t(kLatencyUs) + 1000000);
+    for (;;) {
+        SDL_LockAudioDevice(device);
+        bool quiet = SynthQuiet(synth);
+        SDL_UnlockAudioDevice(device);
+        if (quiet || std::chrono::steady_clock::now() > giveUp) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // The device still holds what was rendered last.
+    std::this_thread::sleep_for(std::chrono::microseconds(uint64_t(2 * bufferUs)));
+    SDL_CloseAudioDevice(device);
+    device = 0;
+}

@@ -1,0 +1,92 @@
+// The real PC's machine: start-up, the steady clock, waiting for events, exit, and the Linux host services.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/host/memory.h"
+#include "platform/host/signals.h"
+#include "platform/host/terminal.h"
+#include "platform/machine.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+const auto clockStart = std::chrono::steady_clock::now();
+bool eventsReady = false;
+
+// Takes in every pending event; true when one of them was input.
+bool DrainEvents() {
+    if (!eventsReady) return false;
+    bool input = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) input |= SdlHandleEvent(e);
+    return input;
+}
+
+}  // namespace
+
+int SdlMain(int argc, char** argv) {
+    // The breaks are ours: SDL must not turn SIGINT into a quit event of its own.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_EVENTS) == 0) {
+        eventsReady = true;
+    } else {
+        std::fprintf(stderr, "kvelin: no event handling: %s\n", SDL_GetError());
+    }
+    InstallBreakSignals();
+    // No sound device is no error: the speaker is then silent.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) SdlAudioOpen();
+    std::vector<std::string> args(argv, argv + argc);
+    MachineRun(args);
+}
+
+uint64_t BkNowUs() {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - clockStart).count());
+}
+
+void BkPollInput() { DrainEvents(); }
+
+void BkWait(uint64_t untilUs, bool idle) {
+    // The last stretch is slept precisely: event waits only count whole milliseconds.
+    constexpr uint64_t kFineUs = 2000;
+    for (;;) {
+        if (DrainEvents() && idle) return;
+        uint64_t now = BkNowUs();
+        if (now >= untilUs) return;
+        uint64_t left = untilUs - now;
+        if (left <= kFineUs || !eventsReady) {
+            std::this_thread::sleep_until(clockStart + std::chrono::microseconds(untilUs));
+            continue;
+        }
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, static_cast<int>((left - kFineUs) / 1000) + 1)) {
+            if (SdlHandleEvent(e) && idle) {
+                DrainEvents();
+                return;
+            }
+        }
+    }
+}
+
+void BkExit(int code) {
+    SdlAudioFinish();
+    TerminalRestore();
+    SDL_Quit();
+    std::fflush(stdout);
+    std::exit(code);
+}
+
+void BkEvent(const std::string&) {}
+
+int BkFileFault(FileOp, const std::string&) { return 0; }
+
+void BkConsoleWrite(const std::string& cp852) { TerminalWrite(cp852); }
+void BkConsoleColor(int attr) { TerminalColor(attr); }
+void BkConsoleClear() { TerminalClear(); }
+
+void BkMemory(int64_t& available, int64_t& largestBlock) { HostMemory(available, largestBlock); }

@@ -1,0 +1,160 @@
+// The real PC's screen: one window from InitGraph to CloseGraph, the page scaled by whole factors with black bars.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/graph.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+constexpr int kAreaW = 640;  // the screen area: the page, and the text screen centred in it
+constexpr int kAreaH = 480;
+
+int videoState = 0;  // 0 not tried yet, 1 usable, -1 none
+SDL_Window* window = nullptr;
+SDL_Renderer* renderer = nullptr;
+SDL_Texture* texture = nullptr;
+std::vector<uint32_t> shownPixels;  // the last frame as colours, for exposes and resizes
+int shownHeight = 0;
+
+// Where the 640 x 480 area lands in the renderer's output: the largest whole scale that
+// fits, centred; a window smaller than the page gets a fractional scale instead.
+struct Placement {
+    double scale;
+    int x, y;
+};
+
+Placement Place() {
+    int ow = kAreaW, oh = kAreaH;
+    if (renderer) SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    double fit = std::min(double(ow) / kAreaW, double(oh) / kAreaH);
+    double scale = fit >= 1 ? static_cast<int>(fit) : fit;
+    if (scale <= 0) scale = 1;
+    return {scale, static_cast<int>((ow - kAreaW * scale) / 2), static_cast<int>((oh - kAreaH * scale) / 2)};
+}
+
+// Renderer output pixels per window coordinate (more than 1 on a high-density display).
+double OutputPerWindow() {
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    return ww > 0 ? double(ow) / ww : 1.0;
+}
+
+void Present() {
+    if (!renderer) return;
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (shownHeight > 0) {
+        Placement p = Place();
+        SDL_Rect src{0, 0, kAreaW, shownHeight};
+        int top = (kAreaH - shownHeight) / 2;  // the 400-line text screen sits between bars
+        SDL_Rect dst{p.x, p.y + static_cast<int>(top * p.scale), static_cast<int>(kAreaW * p.scale),
+                     static_cast<int>(shownHeight * p.scale)};
+        SDL_RenderCopy(renderer, texture, &src, &dst);
+    }
+    SDL_RenderPresent(renderer);
+}
+
+void CloseWindow() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    shownHeight = 0;
+}
+
+}  // namespace
+
+bool BkVideoDetect(int& driver, int& mode) {
+    if (videoState == 0) {
+        videoState = -1;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            if (SDL_GetNumVideoDisplays() >= 1)
+                videoState = 1;
+            else
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+    if (videoState < 0) return false;
+    driver = VGA;
+    mode = VGAHi;
+    return true;
+}
+
+void BkVideoOpen() {
+    if (window || videoState <= 0) return;
+    int scale = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        scale = std::max(1, std::min(usable.w / kAreaW, usable.h / kAreaH));
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    window = SDL_CreateWindow("Kvelinada", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kAreaW * scale,
+                              kAreaH * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window) {
+        SDL_SetWindowMinimumSize(window, kAreaW / 2, kAreaH / 2);
+        // No vsync: the machine paces frames itself, and a blocking present would slow its clock-driven screens.
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer)
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kAreaW, kAreaH);
+    if (!texture) {
+        // The program has already been told there is a screen; it carries on without one.
+        std::fprintf(stderr, "kvelin: cannot open the window: %s\n", SDL_GetError());
+        CloseWindow();
+        return;
+    }
+    // The program draws its own mouse cursor into the picture.
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    Present();
+}
+
+void BkVideoClose() {
+    CloseWindow();
+    SDL_ShowCursor(SDL_ENABLE);
+}
+
+void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* palette) {
+    if (!texture || width != kAreaW || height <= 0 || height > kAreaH) return;
+    shownPixels.resize(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < shownPixels.size(); ++i) shownPixels[i] = 0xFF000000u | palette[pixels[i] & 15];
+    shownHeight = height;
+    SDL_Rect rect{0, 0, width, height};
+    SDL_UpdateTexture(texture, &rect, shownPixels.data(), width * 4);
+    Present();
+}
+
+void SdlRepresent() { Present(); }
+
+bool SdlWindowOpen() { return window != nullptr; }
+
+void SdlWindowToPage(int wx, int wy, int& px, int& py) {
+    if (!window) {
+        px = py = 0;
+        return;
+    }
+    double k = OutputPerWindow();
+    Placement p = Place();
+    px = std::clamp(static_cast<int>((wx * k - p.x) / p.scale), 0, kAreaW - 1);
+    py = std::clamp(static_cast<int>((wy * k - p.y) / p.scale), 0, kAreaH - 1);
+}
+
+bool BkMousePresent() {
+    // A mouse comes with the screen; SDL cannot tell whether one is plugged in.
+    int driver = 0, mode = 0;
+    return BkVideoDetect(driver, mode);
+}
+
+void BkMouseWarp(int x, int y) {
+    if (!window) return;
+    double k = OutputPerWindow();
+    Placement p = Place();
+    SDL_WarpMouseInWindow(window, static_cast<int>((p.x + (x + 0.5) * p.scale) / k),
+                          static_cast<int>((p.y + (y + 0.5) * p.scale) / k));
+}
