@@ -172,3 +172,19 @@ TEST(HelpViewer, RunLogStepsComeInOrder) {
         expected.push_back(s);
     EXPECT_EQ(run.ViewerSteps(), expected);
 }
+
+TEST(HelpViewer, OpensFromTheMenuByKeyItemAndClickWithTheBlackArrow) {
+    const char* openings[] = {"key n\n", "key N\n", "key Down\nkey Down\nkey Enter\n", "mouse 200 280\nclick\n"};
+    for (const char* open : openings) {
+        SimCase c;
+        c.Put("kvelin.ini", "1\r\n0\r\n");
+        c.Put("HELP.TXT", NumberedLines(3));
+        // After help, the pointer goes back to the top-left corner so that K is not taken for a row.
+        SimResult r = c.Run(std::string(open) + "key x\nmouse 11 11\nkey k\n", {"--no-cursor"});
+        EXPECT_EQ(r.exitCode, 0) << open << r.err;
+        std::vector<std::string> steps = LogSteps(c.Get("kvelin.log"));
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), "Uzavreni napovedy"), 1) << open;
+        auto shapes = TraceEvents(r.trace, "cursor shape blackarrow 0 0");
+        EXPECT_EQ(shapes.size(), 1u) << open;
+    }
+}
