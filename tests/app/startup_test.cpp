@@ -45,6 +45,15 @@ TEST(Startup, LogIsReplacedAtEveryStart) {
     EXPECT_EQ(log, LogOf(LogSteps(log)));
 }
 
+TEST(Startup, LogLinesCarryBothMemoryFiguresAsTheyStand) {
+    SimCase c;
+    SimResult r = c.Run(kQuickQuit, {"--memavail", "123456", "--maxavail", "7"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(U8(r.out), StartupConsole("Detekuji mys... Nalezena!\r\n", 123456) + kFarewell);
+    std::string log = c.Get("kvelin.log");
+    EXPECT_EQ(log, LogOf(LogSteps(log), 123456, 7));
+}
+
 TEST(Startup, OutsideTheProgramDirectory) {
     SimCase c;
     c.Remove("kvelin.exe");
