@@ -187,13 +187,8 @@ void Bar3D(int x1, int y1, int x2, int y2, int depth, bool top) {
 
 void ClearDevice() {
     if (!GraphReady()) return;
-    bool changed = false;
-    for (int y = 0; y < kPageHeight && !changed; ++y)
-        for (int x = 0; x < kPageWidth; ++x)
-            if (graphPage.pixels[y][x] != 0) {
-                changed = true;
-                break;
-            }
+    const uint8_t* first = &graphPage.pixels[0][0];
+    bool changed = std::any_of(first, first + sizeof graphPage.pixels, [](uint8_t p) { return p != 0; });
     std::memset(graphPage.pixels, 0, sizeof graphPage.pixels);
     if (changed) MarkPageChanged();
 }

@@ -83,6 +83,36 @@ TEST(GraphInit, EachAdapterAnswersWithItsOwnDriverAndMode) {
     }
 }
 
+TEST(GraphInit, AskingForADriverByNumber) {
+    struct Case {
+        const char* adapter;
+        int driver, mode, result, graphMode;
+    };
+    const Case cases[] = {
+        {"vga", VGA, VGAMed, grOk, VGAMed},
+        {"vga", VGA, VGALo, grOk, VGALo},
+        {"vga", VGA, 3, grInvalidMode, -1},
+        {"vga", VGA, -1, grInvalidMode, -1},
+        {"vga", 3, 1, grNotDetected, -1},  // no EGA in this machine
+        {"ega", VGA, 2, grNotDetected, -1},
+        {"vga", 42, 0, grNotDetected, -1},
+    };
+    for (const Case& c : cases) {
+        SimResetForTests();
+        simOptions.adapter = c.adapter;
+        ASSERT_EQ(RegisterBGIdriver(EgaVgaDriverImage.data, EgaVgaDriverImage.size), VGA);
+        int driver = c.driver, mode = c.mode;
+        InitGraph(driver, mode, " ");
+        EXPECT_EQ(GraphResult(), c.result) << c.adapter << " " << c.driver << " " << c.mode;
+        EXPECT_EQ(graphInitialised, c.graphMode >= 0) << c.adapter << " " << c.driver << " " << c.mode;
+        if (c.graphMode >= 0) {
+            EXPECT_EQ(GetGraphMode(), c.graphMode);
+            EXPECT_EQ(driver, c.driver);
+        }
+        CloseGraph();
+    }
+}
+
 // Run in a fresh process, where no driver has been registered yet: 0 when all went as it should.
 static int InitWithoutRegisteredDriver() {
     SimResetForTests();
