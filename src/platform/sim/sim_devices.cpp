@@ -73,7 +73,11 @@ void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* p
 // Sound and silence are traced by the speaker code itself; the machine only keeps the tone.
 void BkSpeaker(double hz, uint64_t) { speakerHz = hz; }
 
-void BkConsoleWrite(const std::string& cp852) { std::fwrite(cp852.data(), 1, cp852.size(), stdout); }
+// Flushed at once, so that the console and the simulator's messages on stderr keep their order.
+void BkConsoleWrite(const std::string& cp852) {
+    std::fwrite(cp852.data(), 1, cp852.size(), stdout);
+    std::fflush(stdout);
+}
 
 void BkConsoleColor(int attr) {
     if (attr == consoleAttr) return;

@@ -28,6 +28,8 @@ bool SimOpenTrace(const std::string& path, std::string& error) {
         error = "cannot write the trace " + path + ": " + std::strerror(errno);
         return false;
     }
+    // Line by line, so that even a run that crashes leaves its trace up to that point.
+    std::setvbuf(traceFile, nullptr, _IOLBF, 1 << 16);
     return true;
 }
 
