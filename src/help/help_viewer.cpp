@@ -19,7 +19,7 @@ int32_t helpLinesCounted = 0;
 int32_t helpLinesRead = 0;
 uint8_t helpQuit = 0;
 
-// The page is full once the next line would stand at 410 or below.
+// The page is full once the next line would stand at y 410 or further down.
 constexpr int kHelpFirstLineY = 50;
 constexpr int kHelpPageBottomY = 410;
 
