@@ -227,9 +227,9 @@ Glyph Compose(const Glyph& baseIn, char base, Mark mark, const FaceShape& face) 
     default: {
         // Marks above: a lower band over the small letters, a flatter one over the tall.
         SpanBetween(g, inkTop, inkTop + height * 0.3, lo, hi);
-        double gap = tall ? 1.5 : 2.0;
-        double h = tall ? 3.2 : 5.0;
-        if (mark == Ring) h = tall ? 3.4 : 4.4;
+        double gap = tall ? 1.5 * face.tallMarks : 2.0;
+        double h = tall ? 3.2 * face.tallMarks : 5.0;
+        if (mark == Ring) h = tall ? 3.4 * face.tallMarks : 4.4;
         AddMarkAbove(g.strokes, mark, (lo + hi) / 2, inkTop - gap, h, face.weight);
         break;
     }

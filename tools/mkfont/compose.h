@@ -12,6 +12,7 @@ struct FaceShape {
     double capTop;  // the top of the capitals (negative, above the baseline)
     double xTop;    // the top of the small letters
     int weight;     // 1 single strokes, 2 doubled, 3 tripled
+    double tallMarks;  // how far marks over capitals and ascenders reach, as a share of the usual
 };
 
 // The face's glyphs for all 256 bytes of code page 852: ASCII from the Hershey set, the

@@ -28,6 +28,7 @@ struct FaceSpec {
     double descender;      // descenders shortened to this share (1 = as drawn)
     double monoAdvance;    // fixed pitch in design units, 0 = proportional
     bool tallBraces;       // braces stretched to span the menu rows they group
+    double tallMarks;      // marks over capitals flattened to this share, for close lines
 };
 
 // The scales are chosen so that the screens lay out as they should: the Small face puts
@@ -36,16 +37,16 @@ struct FaceSpec {
 // and SansSerif make one title of "Kvelinada" and its "?"; SansSerif fits the new-game
 // labels into their frames.
 constexpr FaceSpec kFaces[] = {
-    {"TRIP", "rowmant", 1.000, 1.000, 3, 1.0, 0, false},
-    {"LITT", "rowmans", 0.317, 0.280, 1, 0.65, 0, false},
-    {"SANS", "futuram", 0.850, 0.850, 2, 1.0, 0, true},
-    {"GOTH", "gothiceng", 1.400, 1.400, 2, 1.0, 0, false},
-    {"SCRI", "scripts", 1.000, 1.000, 1, 1.0, 0, false},
-    {"SIMP", "rowmans", 1.000, 1.000, 1, 1.0, 0, false},
-    {"TSCR", "scriptc", 1.000, 1.000, 2, 1.0, 0, false},
-    {"LCOM", "timesi", 1.000, 1.000, 2, 1.0, 0, false},
-    {"EURO", "timesr", 1.500, 1.500, 2, 1.0, 0, false},
-    {"DFLT", "rowmans", 0.333, 0.333, 1, 0.8, 24, false},
+    {"TRIP", "rowmant", 1.000, 1.000, 3, 1.0, 0, false, 1.0},
+    {"LITT", "rowmans", 0.317, 0.280, 1, 0.5, 0, false, 0.8},
+    {"SANS", "futuram", 0.850, 0.850, 2, 1.0, 0, true, 1.0},
+    {"GOTH", "gothiceng", 1.400, 1.400, 2, 1.0, 0, false, 1.0},
+    {"SCRI", "scripts", 1.000, 1.000, 1, 1.0, 0, false, 1.0},
+    {"SIMP", "rowmans", 1.000, 1.000, 1, 1.0, 0, false, 1.0},
+    {"TSCR", "scriptc", 1.000, 1.000, 2, 1.0, 0, false, 1.0},
+    {"LCOM", "timesi", 1.000, 1.000, 2, 1.0, 0, false, 1.0},
+    {"EURO", "timesr", 1.500, 1.500, 2, 1.0, 0, false, 1.0},
+    {"DFLT", "rowmans", 0.333, 0.333, 1, 0.8, 24, false, 1.0},
 };
 
 void PutU16(std::vector<unsigned char>& v, std::size_t at, uint16_t x) {
@@ -183,7 +184,7 @@ int main(int argc, char** argv) {
         std::cerr << "mkfont: the face has no H or x to measure\n";
         return 1;
     }
-    FaceShape shape{capTop, xTop, face->weight};
+    FaceShape shape{capTop, xTop, face->weight, face->tallMarks};
     std::array<Glyph, 256> glyphs = ComposeCodePage(ascii, shape);
     std::vector<unsigned char> img = BuildImage(*face, glyphs, shape);
     if (corrupt) img[0] ^= 0xFF;

@@ -1,0 +1,112 @@
+// The font sheet: every face at sizes 1 to 10 with a Czech pangram, written to docs/font-sheet.png.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "font_ink.h"
+
+namespace {
+
+constexpr int kSheetWidth = 1280;  // two page widths: long lines show their second half too
+
+struct Sheet {
+    std::vector<uint8_t> rgb;  // kSheetWidth x rows
+    int rows = 0;
+};
+
+void AppendBand(Sheet& sheet, int y1, int y2, const std::vector<uint8_t>& left, const std::vector<uint8_t>& right) {
+    for (int y = y1; y <= y2; ++y) {
+        for (int half = 0; half < 2; ++half) {
+            const std::vector<uint8_t>& page = half ? right : left;
+            for (int x = 0; x < kPageWidth; ++x) {
+                uint32_t c = kEgaColours[page[y * kPageWidth + x] & 15];
+                sheet.rgb.push_back(static_cast<uint8_t>(c >> 16));
+                sheet.rgb.push_back(static_cast<uint8_t>(c >> 8));
+                sheet.rgb.push_back(static_cast<uint8_t>(c));
+            }
+        }
+        ++sheet.rows;
+    }
+}
+
+std::vector<uint8_t> PageCopy() {
+    return std::vector<uint8_t>(&graphPage.pixels[0][0], &graphPage.pixels[0][0] + kPageWidth * kPageHeight);
+}
+
+// One line of text in both halves of the sheet; the band kept spans its ink.
+bool AddLine(Sheet& sheet, int font, int size, int colour, const std::string& text) {
+    SetColor(colour);
+    SetTextStyle(font, 0, size);
+    SetTextJustify(LeftText, BottomText);
+    ClearDevice();
+    OutTextXY(6, 300, text);
+    std::vector<uint8_t> left = PageCopy();
+    Ink ink = PageInk();
+    ClearDevice();
+    OutTextXY(6 - kPageWidth, 300, text);
+    std::vector<uint8_t> right = PageCopy();
+    Ink second = PageInk();
+    if (ink.empty()) return false;
+    int y1 = std::min(ink.minY, second.empty() ? ink.minY : second.minY) - 3;
+    int y2 = std::max(ink.maxY, second.empty() ? ink.maxY : second.maxY) + 3;
+    AppendBand(sheet, std::max(y1, 0), std::min(y2, kPageHeight - 1), left, right);
+    return true;
+}
+
+bool WritePng(const std::string& path, const Sheet& sheet) {
+    // Written beside the target and renamed, so that a failed run leaves the old sheet.
+    std::string tmp = path + ".part";
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = png && info;
+    if (ok && setjmp(png_jmpbuf(png))) ok = false;
+    if (ok) {
+        png_init_io(png, f);
+        png_set_IHDR(png, info, kSheetWidth, static_cast<png_uint_32>(sheet.rows), 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < sheet.rows; ++y)
+            png_write_row(png, const_cast<png_bytep>(&sheet.rgb[static_cast<std::size_t>(y) * kSheetWidth * 3]));
+        png_write_end(png, info);
+    }
+    png_destroy_write_struct(&png, &info);
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+using FontSheet = FontPageTest;
+
+TEST_F(FontSheet, EveryFaceAtEverySizeGoesIntoTheSheet) {
+    const std::string pangram = Utf8ToCp852("Příliš žluťoučký kůň úpěl ďábelské ódy");
+    const std::string capitals = Utf8ToCp852("PŘÍLIŠ ŽLUŤOUČKÝ KŮŇ ÚPĚL ĎÁBELSKÉ ÓDY  ÄÔĹĽŔ ĄĘŁŃŚŹŻ ÖÜŐŰ");
+    const std::string rest = Utf8ToCp852("äôĺľŕ ąęłńśźż öüőű ëâîăçşţđ ĐÇŞŢ ß § ° × ÷ « » ¤ ¬ 0123456789 ?!.,;:()[]{}<>|/@#$%&*+=");
+    struct Face {
+        int number;
+        const char* label;
+    };
+    const Face faces[] = {{DefaultFont, "0 built-in"}, {TriplexFont, "1 Triplex"},   {SmallFont, "2 Small"},
+                          {SansSerifFont, "3 SansSerif"}, {GothicFont, "4 Gothic"}, {ScriptFont, "5 Script"},
+                          {SimplexFont, "6 Simplex"},  {TriplexScrFont, "7 TriplexScript"},
+                          {LcomFont, "8 Lcom"},        {EuroFont, "9 Euro"}};
+    Sheet sheet;
+    for (const Face& f : faces) {
+        EXPECT_TRUE(AddLine(sheet, SimplexFont, 2, 11, f.label)) << f.label;
+        for (int size = 1; size <= 10; ++size)
+            EXPECT_TRUE(AddLine(sheet, f.number, size, 15, pangram)) << f.label << " size " << size;
+        EXPECT_TRUE(AddLine(sheet, f.number, 4, 14, capitals)) << f.label;
+        EXPECT_TRUE(AddLine(sheet, f.number, 4, 10, rest)) << f.label;
+    }
+    ASSERT_GT(sheet.rows, 0);
+    EXPECT_TRUE(WritePng(std::string(KVELIN_SOURCE_DIR) + "/docs/font-sheet.png", sheet));
+}
