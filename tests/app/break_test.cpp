@@ -66,3 +66,20 @@ TEST(Break, SignalInTheFirstRepairQuestionKeepsTheUsersFile) {
         }
     }
 }
+
+TEST(Break, SignalInALaterRepairQuestionSavesTheLoadedSettings) {
+    SimCase c;
+    c.Put("kvelin.ini", "1\r\n1\r\n");
+    // The file is spoilt while the first pass is in the new-game menu, after its save; the
+    // second pass's load then asks, and the break comes during that question.
+    SimResult r = RunGated(c, "key h\nscreenshot spoil.png\nkey q\nscreenshot " + kGateShot + "\nwait 50\nkey Esc\n",
+                           {{"spoil.png", [&](pid_t) { c.Put("kvelin.ini", "1\r\nbad\r\n"); }},
+                            {kGateShot, [](pid_t sim) { kill(sim, SIGTERM); }}});
+    EXPECT_EQ(r.exitCode, 128 + SIGTERM) << r.err;
+    EXPECT_NE(U8(r.out).find("Opravit polozku[y] na 0?   A/N"), std::string::npos) << U8(r.out);
+    // What the first pass loaded is saved over the spoilt file.
+    EXPECT_EQ(c.Get("kvelin.ini"), "1\r\n1\r\n");
+    std::vector<std::string> steps = LogSteps(c.Get("kvelin.log"));
+    EXPECT_EQ(Between(steps, "Osetrovani spatneho INI souboru", ""),
+              Concat(Concat({"Vypnuti grafiky"}, kSettingsWrite), {"Konec programu ..."}));
+}

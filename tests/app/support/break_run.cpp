@@ -21,14 +21,15 @@ std::string ReadWhole(const std::string& path) {
 
 }  // namespace
 
-SimResult RunWithSignal(const SimCase& c, const std::string& script, int signalNumber,
-                        const std::vector<std::string>& programArgs) {
+SimResult RunGated(const SimCase& c, const std::string& script, const std::vector<Gate>& gates,
+                   const std::vector<std::string>& programArgs) {
     SimResult r;
     // The simulator writes a picture beside its target first; that name is the pipe.
-    std::string gate = c.Path(kGateShot + ".part");
-    if (mkfifo(gate.c_str(), 0600) != 0) {
-        r.err = "no pipe";
-        return r;
+    for (const Gate& g : gates) {
+        if (mkfifo(c.Path(g.shot + ".part").c_str(), 0600) != 0) {
+            r.err = "no pipe for " + g.shot;
+            return r;
+        }
     }
     c.Put(".script", script);
     std::vector<std::string> args = {KVELIN_SIM, "--script", c.Path(".script"), "--trace", c.Path(".trace"), "--"};
@@ -50,11 +51,14 @@ SimResult RunWithSignal(const SimCase& c, const std::string& script, int signalN
         execv(argv[0], argv.data());
         _exit(127);
     }
-    // Opening the pipe returns once the simulator has reached the gate; its signal handlers are
-    // installed long before that, so the signal becomes a break and does not kill it.
-    int fd = open(gate.c_str(), O_RDONLY);
-    if (fd >= 0) {
-        kill(pid, signalNumber);
+    // Opening a pipe returns once the simulator has reached that gate; its signal handlers are
+    // installed long before, so a signal there becomes a break and does not kill it. The gates
+    // must come in the script in this order, and the script must reach them all.
+    for (const Gate& g : gates) {
+        std::string pipe = c.Path(g.shot + ".part");
+        int fd = open(pipe.c_str(), O_RDONLY);
+        if (fd < 0) break;
+        g.action(pid);
         char buf[65536];
         while (read(fd, buf, sizeof buf) > 0) {
         }
@@ -62,12 +66,21 @@ SimResult RunWithSignal(const SimCase& c, const std::string& script, int signalN
     }
     int status = 0;
     waitpid(pid, &status, 0);
+    // Killed rather than ended: a code no program ends with, so that no test mistakes it.
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
     r.out = ReadWhole(outPath);
     r.err = ReadWhole(errPath);
     r.trace = ReadWhole(c.Path(".trace"));
     for (const char* f : {".script", ".stdout", ".stderr", ".trace"}) c.Remove(f);
-    c.Remove(kGateShot);
-    c.Remove(kGateShot + ".part");
+    for (const Gate& g : gates) {
+        c.Remove(g.shot);
+        c.Remove(g.shot + ".part");
+    }
     return r;
+}
+
+SimResult RunWithSignal(const SimCase& c, const std::string& script, int signalNumber,
+                        const std::vector<std::string>& programArgs) {
+    return RunGated(c, script, {{kGateShot, [signalNumber](pid_t sim) { kill(sim, signalNumber); }}},
+                    programArgs);
 }
