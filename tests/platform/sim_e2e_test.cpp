@@ -2,6 +2,8 @@
 // screenshots on disk and the same results on every run.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -90,4 +92,52 @@ TEST(SimEndToEnd, TheSameScriptGivesTheSameRun) {
     EXPECT_EQ(a.err, b.err);
     EXPECT_EQ(first.Get("a.png"), second.Get("a.png"));
     EXPECT_FALSE(a.trace.empty());
+}
+
+namespace {
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(SimEndToEnd, KeysAfterAWaitReachAScreenThatNeverIdles) {
+    // The credits scroll without ever waiting for input; the key after the wait still gets there.
+    SimCase c;
+    std::string credits = ReadWhole(std::string(KVELIN_GAME_DIR) + "/credits.tex");
+    ASSERT_FALSE(credits.empty()) << "the game's credits text is built into the game directory";
+    c.Put("credits.tex", credits);
+    SimResult r = c.Run("key End\nkey Enter\nwait 1000\nkey Esc\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    double enterAt = -1, escAt = -1, offAt = -1;
+    int framesBetween = 0;
+    std::istringstream lines(r.trace);
+    std::string line;
+    while (std::getline(lines, line)) {
+        double at = std::stod(line);
+        std::string event = line.substr(line.find(' ') + 1);
+        if (event == "key 13" && enterAt < 0) enterAt = at;
+        if (event == "key 27" && escAt < 0) escAt = at;
+        if (event == "graphics off" && offAt < 0) offAt = at;
+        if (event.rfind("frame ", 0) == 0 && enterAt >= 0 && escAt < 0) ++framesBetween;
+    }
+    ASSERT_GE(enterAt, 0) << r.trace;
+    ASSERT_GE(escAt, 0) << r.trace;
+    EXPECT_DOUBLE_EQ(escAt - enterAt, 1000.0) << r.trace;
+    EXPECT_GT(framesBetween, 30) << "the credits went on scrolling while the script waited";
+    // The key stops the scroller at the end of its pass, long before the text has run out.
+    EXPECT_GT(offAt, escAt);
+    EXPECT_LT(offAt - escAt, 100.0) << r.trace;
+}
+
+TEST(SimEndToEnd, NoMouseMeansNoDriverAnswers) {
+    SimCase c;
+    SimResult with = c.Run(""), without = c.Run("", {"--no-mouse"});
+    EXPECT_EQ(TraceEvents(with.trace, "cursor visible 1").size(), 1u) << with.trace;
+    EXPECT_TRUE(TraceEvents(without.trace, "cursor").empty()) << without.trace;
+    EXPECT_NE(with.out, without.out) << "the start-up checks tell whether a mouse answered";
 }
