@@ -113,9 +113,10 @@ TEST(MenuSounds, FullQuitSweepsFromHundredToTenWithTheLastNineStepsSilent) {
     std::vector<Tone> t = Tones(r.trace, KeyTime(r.trace, 13));
     std::vector<Expected> want = {{33, 30}};
     for (int f = 100; f >= 19; --f) want.push_back({f, 17});
-    want.push_back({19000, 1});  // the credits' one pass, stopped by the Space read in it
-    ASSERT_EQ(t.size(), want.size());
+    // Then the credits' one pass, stopped by the Space read in it.
+    ASSERT_EQ(t.size(), want.size() + 1);
     ExpectTones(t, want, "full quit");
+    ExpectTones({t.back()}, {{19000, 1}}, "the credits' tick");
     // 10 to 18 Hz play nothing but still take their 17 ms each; then the credits' 33 + 77 ms
     // and one frame at the least.
     double silence = t.back().start - (t[t.size() - 2].start + 17);
