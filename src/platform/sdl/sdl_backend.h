@@ -10,6 +10,8 @@ int SdlMain(int argc, char** argv);
 // The window's pixel under a pointer position in window coordinates, as a page pixel
 // (the scale and the bars undone, clamped to the page).
 void SdlWindowToPage(int wx, int wy, int& px, int& py);
+// Puts the latest frame on the screen if the wait has budgetUs to spare for it (or is idle).
+void SdlPresentPending(uint64_t budgetUs, bool idle);
 // Shows the last frame again (the window was exposed or resized).
 void SdlRepresent();
 bool SdlWindowOpen();

@@ -17,14 +17,33 @@ namespace {
 
 const auto clockStart = std::chrono::steady_clock::now();
 bool eventsReady = false;
+uint64_t lastPumpUs = 0;
 
-// Takes in every pending event; true when one of them was input.
+// Takes in every pending event; true when one of them was input. The window system is asked
+// at most once a millisecond: polling loops call this far more often than anyone types.
 bool DrainEvents() {
     if (!eventsReady) return false;
+    uint64_t now = BkNowUs();
+    if (now - lastPumpUs >= 1000 || now < lastPumpUs) {
+        SDL_PumpEvents();
+        lastPumpUs = now;
+    }
     bool input = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) input |= SdlHandleEvent(e);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) input |= SdlHandleEvent(e);
     return input;
+}
+
+// A wait for the user may end late; a timed one (Delay, a tone) sleeps to just short of
+// its end and spins the rest, since a sleeping thread can wake half a millisecond late.
+void SleepPreciselyUntil(uint64_t untilUs, bool idle) {
+    constexpr uint64_t kSpinUs = 300;
+    if (idle || untilUs < kSpinUs) {
+        std::this_thread::sleep_until(clockStart + std::chrono::microseconds(untilUs));
+        return;
+    }
+    std::this_thread::sleep_until(clockStart + std::chrono::microseconds(untilUs - kSpinUs));
+    while (BkNowUs() < untilUs) std::this_thread::yield();
 }
 
 }  // namespace
@@ -57,11 +76,14 @@ void BkWait(uint64_t untilUs, bool idle) {
     for (;;) {
         if (DrainEvents() && idle) return;
         uint64_t now = BkNowUs();
+        SdlPresentPending(untilUs > now ? untilUs - now : 0, idle);
+        now = BkNowUs();
         if (now >= untilUs) return;
         uint64_t left = untilUs - now;
         if (left <= kFineUs || !eventsReady) {
-            std::this_thread::sleep_until(clockStart + std::chrono::microseconds(untilUs));
-            continue;
+            SleepPreciselyUntil(untilUs, idle);
+            // Input that came meanwhile waits for the caller's next look.
+            return;
         }
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, static_cast<int>((left - kFineUs) / 1000) + 1)) {

@@ -18,6 +18,9 @@ SDL_Renderer* renderer = nullptr;
 SDL_Texture* texture = nullptr;
 std::vector<uint32_t> shownPixels;  // the last frame as colours, for exposes and resizes
 int shownHeight = 0;
+bool framePending = false;          // a frame came that the window does not show yet
+// What putting a frame on the screen has been costing (it rises at once and falls slowly).
+double presentCostUs = 2000;
 
 // Where the 640 x 480 area lands in the renderer's output: the largest whole scale that
 // fits, centred; a window smaller than the page gets a fractional scale instead.
@@ -66,6 +69,17 @@ void CloseWindow() {
     renderer = nullptr;
     window = nullptr;
     shownHeight = 0;
+    framePending = false;
+}
+
+void UploadAndPresent() {
+    uint64_t start = BkNowUs();
+    SDL_Rect rect{0, 0, kAreaW, shownHeight};
+    SDL_UpdateTexture(texture, &rect, shownPixels.data(), kAreaW * 4);
+    Present();
+    framePending = false;
+    double cost = double(BkNowUs() - start);
+    presentCostUs = std::max(cost, 0.9 * presentCostUs + 0.1 * cost);
 }
 
 }  // namespace
@@ -125,12 +139,21 @@ void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* p
     shownPixels.resize(static_cast<size_t>(width) * height);
     for (size_t i = 0; i < shownPixels.size(); ++i) shownPixels[i] = 0xFF000000u | palette[pixels[i] & 15];
     shownHeight = height;
-    SDL_Rect rect{0, 0, width, height};
-    SDL_UpdateTexture(texture, &rect, shownPixels.data(), width * 4);
-    Present();
+    framePending = true;
 }
 
-void SdlRepresent() { Present(); }
+void SdlPresentPending(uint64_t budgetUs, bool idle) {
+    // A frame goes out when the wait has room for it, so that a short Delay (and the tone
+    // that it times) is not stretched by a slow display; a wait for the user always has room.
+    if (framePending && texture && (idle || double(budgetUs) >= presentCostUs)) UploadAndPresent();
+}
+
+void SdlRepresent() {
+    if (framePending && texture)
+        UploadAndPresent();
+    else
+        Present();
+}
 
 bool SdlWindowOpen() { return window != nullptr; }
 
