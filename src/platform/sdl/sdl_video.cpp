@@ -1,6 +1,7 @@
 // The real PC's screen: one window from InitGraph to CloseGraph, the page scaled by whole factors with black bars.
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -82,13 +83,24 @@ void UploadAndPresent() {
     presentCostUs = std::max(cost, 0.9 * presentCostUs + 0.1 * cost);
 }
 
+// SDL falls back to drivers that show nothing when no display is there; only someone who
+// asks for one by name (SDL_VIDEODRIVER) gets it.
+bool InvisibleDriver() {
+    const char* name = SDL_GetCurrentVideoDriver();
+    if (!name) return true;
+    std::string driver = name;
+    if (driver != "offscreen" && driver != "dummy" && driver != "evdev") return false;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return !asked || driver != asked;
+}
+
 }  // namespace
 
 bool BkVideoDetect(int& driver, int& mode) {
     if (videoState == 0) {
         videoState = -1;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            if (SDL_GetNumVideoDisplays() >= 1)
+            if (SDL_GetNumVideoDisplays() >= 1 && !InvisibleDriver())
                 videoState = 1;
             else
                 SDL_QuitSubSystem(SDL_INIT_VIDEO);
