@@ -20,6 +20,7 @@ SDL_Texture* texture = nullptr;
 std::vector<uint32_t> shownPixels;  // the last frame as colours, for exposes and resizes
 int shownHeight = 0;
 bool framePending = false;          // a frame came that the window does not show yet
+uint64_t pendingSinceUs = 0;        // when the oldest frame not yet shown came
 // What putting a frame on the screen has been costing (it rises at once and falls slowly).
 double presentCostUs = 2000;
 
@@ -151,13 +152,18 @@ void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* p
     shownPixels.resize(static_cast<size_t>(width) * height);
     for (size_t i = 0; i < shownPixels.size(); ++i) shownPixels[i] = 0xFF000000u | palette[pixels[i] & 15];
     shownHeight = height;
+    if (!framePending) pendingSinceUs = BkNowUs();
     framePending = true;
 }
 
 void SdlPresentPending(uint64_t budgetUs, bool idle) {
     // A frame goes out when the wait has room for it, so that a short Delay (and the tone
     // that it times) is not stretched by a slow display; a wait for the user always has room.
-    if (framePending && texture && (idle || double(budgetUs) >= presentCostUs)) UploadAndPresent();
+    // A display slower than the refresh still shows every few refreshes.
+    constexpr uint64_t kLongestHoldUs = 50000;
+    if (!framePending || !texture) return;
+    if (idle || double(budgetUs) >= presentCostUs || BkNowUs() - pendingSinceUs >= kLongestHoldUs)
+        UploadAndPresent();
 }
 
 void SdlRepresent() {
