@@ -114,6 +114,7 @@ void ShowCredits() {
     Delay(77);
 
     unsigned char stopKey = 0;
+    bool extendedKey = false;  // the 0 of an extended key came last: its scan code follows
     int hintCounter = kHintEvery - 1;  // so the hint comes with the very first line
 
     // The count and the positions are wide: a long file scrolls all the way through.
@@ -142,7 +143,12 @@ void ShowCredits() {
             if (!line.empty() && y > kDrawTop && y < kDrawBottom) OutTextXY(kLineX, y, line);
             y += kLineStep;
             if (startY <= lastStartY) lastPass = true;
-            if (KeyPressed()) stopKey = ReadKey();
+            if (KeyPressed()) {
+                unsigned char key = ReadKey();
+                // An extended key never stops the credits, whatever its scan code (Alt+D is 0, 32).
+                stopKey = extendedKey ? 0 : key;
+                extendedKey = !extendedKey && key == 0;
+            }
             if (++hintCounter == kHintEvery) {
                 DrawHint();
                 hintCounter = 0;

@@ -1,5 +1,8 @@
-// The font sheet: every face at sizes 1 to 10 with a Czech pangram, written to docs/font-sheet.png.
+// The font sheet: every face at sizes 1 to 10 with a Czech pangram, written as font-sheet.png.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <png.h>
 
 #include <cstdio>
@@ -63,7 +66,8 @@ bool WritePng(const std::string& path, const Sheet& sheet) {
     if (!f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = png && info;
+    // volatile: setjmp may come back to here with ok changed.
+    volatile bool ok = png && info;
     if (ok && setjmp(png_jmpbuf(png))) ok = false;
     if (ok) {
         png_init_io(png, f);
@@ -108,5 +112,9 @@ TEST_F(FontSheet, EveryFaceAtEverySizeGoesIntoTheSheet) {
         EXPECT_TRUE(AddLine(sheet, f.number, 4, 10, rest)) << f.label;
     }
     ASSERT_GT(sheet.rows, 0);
-    EXPECT_TRUE(WritePng(std::string(KVELIN_SOURCE_DIR) + "/docs/font-sheet.png", sheet));
+    // The sheet goes into the build tree; KVELIN_DOCS_DIR=docs refreshes the committed copy.
+    const char* docs = std::getenv("KVELIN_DOCS_DIR");
+    std::string dir = docs ? docs : std::string(KVELIN_BINARY_DIR) + "/docs";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(WritePng(dir + "/font-sheet.png", sheet));
 }

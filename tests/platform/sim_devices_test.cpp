@@ -1,5 +1,6 @@
 // The simulated PC's devices and command line: trace lines, adapters, memory, file faults,
 // screenshots and pixels, and the messages for bad options.
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -153,7 +154,7 @@ TEST(SimOptionsParse, BadOptionsAreNamed) {
 }
 
 TEST(SimOptionsParse, ABadScriptOrOptionStopsBeforeTheProgramWithCode2) {
-    std::string script = ::testing::TempDir() + "sim_bad_script.txt";
+    std::string script = ::testing::TempDir() + "sim_bad_script_" + std::to_string(getpid()) + ".txt";
     {
         FILE* f = std::fopen(script.c_str(), "w");
         ASSERT_NE(f, nullptr);
@@ -199,7 +200,7 @@ TEST(SimFaults, TheTableAnswersByOperationAndNameInAnyCase) {
 }
 
 TEST(SimFaults, AFaultMakesTheFileOperationFailAndChangesNothing) {
-    std::string dir = ::testing::TempDir() + "sim_fault_case";
+    std::string dir = ::testing::TempDir() + "sim_fault_case_" + std::to_string(getpid());
     fs::create_directories(dir);
     fs::path old = fs::current_path();
     fs::current_path(dir);
@@ -267,7 +268,7 @@ uint32_t RgbAt(const Png& p, int x, int y) {
 }  // namespace
 
 TEST(SimScreenshots, GraphicsAndTextPicturesAsRgbPngs) {
-    std::string dir = ::testing::TempDir();
+    std::string dir = ::testing::TempDir() + std::to_string(getpid()) + "_";
     SimResetForTests();
     SetDisplayMode(DisplayMode::Graphics);
     for (int i = 0; i < 16; ++i) graphPage.palette[i] = kEgaColours[i];

@@ -1,5 +1,6 @@
 // The simulated PC's clock and script engine as the platform meets them: idle points, waits,
 // mouse actions, and the runs that end by themselves.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -156,7 +157,7 @@ TEST(SimMachine, ReadKeyAndDelayRunOnTheVirtualClock) {
 // The runs that end by themselves: the script used up, the time cap, a program that spins.
 class SimStops : public ::testing::Test {
 protected:
-    std::string trace = ::testing::TempDir() + "sim_stops_trace.txt";
+    std::string trace = ::testing::TempDir() + "sim_stops_trace_" + std::to_string(getpid()) + ".txt";
     void SetUp() override { std::remove(trace.c_str()); }
     void TearDown() override { std::remove(trace.c_str()); }
     void Start(const std::string& script) {
@@ -192,7 +193,7 @@ TEST_F(SimStops, TheLastKeyIsAnsweredBeforeTheRunEnds) {
 }
 
 TEST_F(SimStops, TheOpenLogIsOnDiskWhenTheScriptRunsOut) {
-    std::string log = ::testing::TempDir() + "sim_stops_log.txt";
+    std::string log = ::testing::TempDir() + "sim_stops_log_" + std::to_string(getpid()) + ".txt";
     std::remove(log.c_str());
     EXPECT_EXIT(
         {

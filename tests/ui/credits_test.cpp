@@ -97,6 +97,10 @@ TEST(Credits, StopKeysEndThePassInWhichTheyWereReadLast) {
         {"Up arrow", "", " 0 72", PassesFor(1)},
         {"F1, one code a pass", "", " 0 59 0 59", PassesFor(1)},
         {"Tab and Backspace", three, " 9 8", PassesFor(3)},
+        // An extended key never stops them, even where its scan code reads as a stop key.
+        {"Alt+D (0, 32), one code a pass", "", " 0 32", PassesFor(1)},
+        {"Alt+] (0, 27) in one pass", three, " 0 27", PassesFor(3)},
+        {"Alt+D then Enter", three, " 0 32 13", 1},
     };
     for (const Case& k : cases) {
         SimCase c;

@@ -79,6 +79,11 @@ void Reshape(std::vector<Glyph>& ascii, const FaceSpec& face) {
             g.left = -3.5, g.right = 3.5;
         }
     }
+    if (std::string(face.name) == "LITT") {
+        // The main menu's help line draws "| |" as an up and a down arrow: a little more room
+        // after the bar puts the second bar on the second arrowhead, eight pixels on.
+        ascii['|' - 32].right += 2;
+    }
     if (face.monoAdvance > 0) {
         for (Glyph& g : ascii) {
             double mid = (g.left + g.right) / 2;
