@@ -51,3 +51,6 @@ add_library(kv_images STATIC ${KV_FONT_SOURCES})
 target_include_directories(kv_images PUBLIC ${CMAKE_SOURCE_DIR}/src)
 add_library(kv_images_badsmall STATIC ${KV_FONT_SOURCES_BADSMALL})
 target_include_directories(kv_images_badsmall PUBLIC ${CMAKE_SOURCE_DIR}/src)
+# The two sets share nine generated sources; made by kv_images first, so that a parallel
+# build never runs the same rule twice at once.
+add_dependencies(kv_images_badsmall kv_images)
