@@ -65,11 +65,16 @@ std::string SimTraceText() { return traceMemory; }
 
 void BkEvent(const std::string& text) { SimTrace(text); }
 
+static void (*exitHook)(int) = nullptr;
+
+void SimSetExitHookForTests(void (*hook)(int code)) { exitHook = hook; }
+
 [[noreturn]] static void Finish(int code) {
     if (!exitTraced) SimTrace("exit " + std::to_string(code));
     SimFlushTrace();
     std::fflush(stdout);
     std::fflush(stderr);
+    if (exitHook) exitHook(code);
     _exit(code);
 }
 
