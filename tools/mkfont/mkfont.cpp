@@ -70,12 +70,23 @@ void Reshape(std::vector<Glyph>& ascii, const FaceSpec& face) {
             for (Pt& p : s)
                 if (p.y > 0) p.y *= face.descender;
     if (face.tallBraces) {
-        // The braces grow from 32 to 50 units, from 25 above the baseline to 25 below it,
-        // and get narrower, so that the label beside the brace's point stays clear of it.
+        // Braces of our own, 50 units tall, that group the main menu's rows: a hook at each
+        // end and a point in the middle, drawn twice side by side for the face's weight. They
+        // stay narrow, so that the label beside the point stays clear of them.
+        static const double kBrace[][2] = {
+            {-3, -25}, {-1.8, -24.6}, {-0.8, -23.8}, {-0.2, -22.5}, {0, -21}, {0, -5},
+            {0.3, -3}, {1.2, -1.3},   {3, 0},        {1.2, 1.3},    {0.3, 3}, {0, 5},
+            {0, 21},   {-0.2, 22.5},  {-0.8, 23.8},  {-1.8, 24.6},  {-3, 25},
+        };
         for (char c : {'{', '}'}) {
             Glyph& g = ascii[c - 32];
-            for (Stroke& s : g.strokes)
-                for (Pt& p : s) p.y = p.y * 1.5625 + 13.6, p.x *= 0.6;
+            double dir = c == '}' ? 1 : -1;
+            g.strokes.clear();
+            for (double dx : {0.0, 0.6}) {
+                Stroke s;
+                for (const auto& p : kBrace) s.push_back({dir * p[0] + dx - 0.3, p[1] - 0.5});
+                g.strokes.push_back(s);
+            }
             g.left = -3.5, g.right = 3.5;
         }
     }
