@@ -52,7 +52,9 @@ static void ShowGoToEntry() {
     OutTextXY(340, 235, "%");
 }
 
-static void ReadGoToEntry() {
+// The entry is read into the viewer's own key, which is Enter when the prompt closes: a
+// click on the next page, which reads no key, then turns the page and opens no new prompt.
+static void ReadGoToEntry(unsigned char& key) {
     LogStep("Zadani hledaneho radku", logStepCounter);
     SetTextJustify(LeftText, CenterTextV);
     // The backdrop's gaps are background pixels: they show brown while the prompt is open.
@@ -67,9 +69,8 @@ static void ReadGoToEntry() {
         NoSound();
     }
     ShowGoToEntry();
-    unsigned char key = 0;
     // An extended key takes two passes (0, then its scan code); neither is a digit.
-    while (key != kEnterKey) {
+    do {
         key = ReadKey();
         DrawGoToBox();
         bool digit = key >= '0' && key <= '9';
@@ -83,7 +84,7 @@ static void ReadGoToEntry() {
             goToCount = 1;
         }
         ShowGoToEntry();
-    }
+    } while (key != kEnterKey);
     goToTarget = ParsePercent(goToText);
 }
 
@@ -105,8 +106,8 @@ static void RestorePageSettings() {
     SetBkColor(0);
 }
 
-void RunGoTo() {
-    ReadGoToEntry();
+void RunGoTo(unsigned char& key) {
+    ReadGoToEntry(key);
     SearchForTarget();
     RestorePageSettings();
 }

@@ -12,4 +12,5 @@ void DrawGoToBox();
 uint8_t ParsePercent(const std::string& text);
 
 // The prompt, the search that skips lines without applying them, and the page settings put back.
-void RunGoTo();
+// The prompt's keys go into the viewer's key, which it leaves at Enter.
+void RunGoTo(unsigned char& key);

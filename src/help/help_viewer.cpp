@@ -125,7 +125,7 @@ void RunHelpViewer() {
         // An extended key is judged by its scan code: PgDn and Alt+F10 quit, Home and Ctrl+F10 go to.
         if (key == 'Q' || key == 'q') helpQuit = 1;
         goToText.assign(1, '0');
-        if (key == 'G' || key == 'g') RunGoTo();
+        if (key == 'G' || key == 'g') RunGoTo(key);
         if (soundOn == 1) Tone(77, 22);
         if (Eof(helpFile) || helpQuit == 1) break;
     }

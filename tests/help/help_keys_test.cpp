@@ -98,6 +98,18 @@ TEST(HelpGoTo, TargetDecidesTheNextPage) {
     }
 }
 
+TEST(HelpGoTo, AClickAfterThePromptOnlyTurnsThePage) {
+    // The prompt reads its keys into the viewer's key, so it is Enter when the prompt closes,
+    // and a click, which reads no key, is neither G nor Q on the next page.
+    for (const char* open : {"key g\n", "key Home\n"}) {
+        SimCase c;
+        HelpRun run = RunHelp(c, kScale, std::string(open) + "key Enter\nmouse 600 40\nclick\nkey q\n");
+        EXPECT_EQ(run.result.exitCode, 0) << open << run.result.err;
+        EXPECT_EQ(run.Count("Zadani hledaneho radku"), 1) << open;
+        EXPECT_EQ(run.Count("Vypsani jedne obrazovky Napovedy"), 3) << open;
+    }
+}
+
 TEST(HelpGoTo, TargetBeyondTheEndClosesTheViewer) {
     SimCase c;
     // 45 lines: 99 % lies at 69 lines read, past the end.
