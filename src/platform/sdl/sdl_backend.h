@@ -4,7 +4,13 @@
 // The library links the backend into kvelin only, so its headers are named by their installed path.
 #include <SDL2/SDL.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 int SdlMain(int argc, char** argv);
+// --help and --version: prints the answer and returns true; the program then does not start.
+bool SdlAnswerInfoSwitch(int argc, char** argv);
 
 // ---- the window (sdl_video.cpp) ----
 // The window's pixel under a pointer position in window coordinates, as a page pixel
@@ -15,6 +21,17 @@ void SdlPresentPending(uint64_t budgetUs, bool idle);
 // Shows the last frame again (the window was exposed or resized).
 void SdlRepresent();
 bool SdlWindowOpen();
+// Alt+Enter: full screen on the desktop's own mode, or back to the window.
+void SdlToggleFullScreen();
+// The picture the window shows now (cursor included), as 0xAARRGGBB; false without one.
+bool SdlShownPicture(std::vector<uint32_t>& argb, int& width, int& height);
+
+// ---- window keys the program never sees (sdl_window_keys.cpp) ----
+// True when the key was one of the window's own (Alt+Enter, Print Screen) and has been handled.
+bool SdlWindowKey(const SDL_Keysym& key);
+// Print Screen: the shown picture as the next free "snimekNNN.png" in the current directory;
+// returns the name written, or an empty string.
+std::string SdlSaveSnapshot();
 
 // ---- input (sdl_input.cpp) ----
 // Takes one event in; true when it was input that a waiting program must look at.

@@ -130,6 +130,11 @@ bool SdlHandleEvent(const SDL_Event& e) {
         default: return false;
         }
     case SDL_KEYDOWN:
+        if (SdlWindowKey(e.key.keysym)) {
+            // Alt+Enter's text echo, if any, is no key for the program either.
+            textAfterChord = true;
+            return false;
+        }
         textAfterChord = KeyDown(e.key.keysym) && (e.key.keysym.mod & (KMOD_CTRL | KMOD_LALT));
         return true;
     case SDL_TEXTINPUT:

@@ -49,6 +49,7 @@ void SleepPreciselyUntil(uint64_t untilUs, bool idle) {
 }  // namespace
 
 int SdlMain(int argc, char** argv) {
+    if (SdlAnswerInfoSwitch(argc, argv)) return 0;
     // The breaks are ours: SDL must not turn SIGINT into a quit event of its own.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_EVENTS) == 0) {

@@ -175,6 +175,25 @@ void SdlRepresent() {
 
 bool SdlWindowOpen() { return window != nullptr; }
 
+void SdlToggleFullScreen() {
+    if (!window) return;
+    // The desktop's own mode: no mode switch, the page scaled by whole factors between black bars.
+    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        std::fprintf(stderr, "kvelin: cannot switch full screen: %s\n", SDL_GetError());
+    SdlRepresent();
+}
+
+bool SdlShownPicture(std::vector<uint32_t>& argb, int& width, int& height) {
+    if (!texture || shownHeight <= 0) return false;
+    // What is about to be shown counts as shown: the key came after the program drew it.
+    if (framePending) UploadAndPresent();
+    argb = shownPixels;
+    width = kAreaW;
+    height = shownHeight;
+    return true;
+}
+
 void SdlWindowToPage(int wx, int wy, int& px, int& py) {
     if (!window) {
         px = py = 0;
