@@ -101,3 +101,5 @@ constexpr std::string_view operator""_cp() {
 // Run-time conversions, for tools, tests and the windowed console.
 std::string Utf8ToCp852(std::string_view utf8, bool* allMapped = nullptr);
 std::string Cp852ToUtf8(std::string_view cp);
+// Appends one code point (below U+10000) as UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
