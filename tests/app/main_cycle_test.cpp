@@ -12,7 +12,7 @@ using namespace frame;
 
 namespace {
 
-// The main cycle's own steps, with what the Parts it calls log left out.
+// The main cycle's own steps, leaving out what the procedures it calls log.
 const std::vector<std::string> kCycleSteps = {
     "Cteni konfigurace",          "Zobrazeni loga",        "Spusteni hlavniho menu", "Zapis konfigurace",
     "Zahajeni protokolovani hry", "Zapis poctu hracu do Zaznamu", "Vstup do menu Nova hra",
