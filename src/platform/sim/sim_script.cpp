@@ -1,6 +1,7 @@
 // The script of the simulated PC: its lines parsed into actions, and the engine that runs them
 // at idle points and when a `wait` has run out.
 #include <charconv>
+#include <csignal>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -14,14 +15,14 @@
 
 namespace {
 
-enum class ActKind { Keys, Mouse, Buttons, Click, Wait, Screenshot, Pixel };
+enum class ActKind { Keys, Mouse, Buttons, Click, Wait, Screenshot, Pixel, Signal };
 
 struct Action {
     ActKind kind;
     int line = 0;
     std::vector<unsigned char> codes;  // Keys
     int x = 0, y = 0;                  // Mouse, Pixel
-    int mask = 0;                      // Buttons
+    int mask = 0;                      // Buttons; the signal number of Signal
     uint64_t ms = 0;                   // Wait
     std::string path;                  // Screenshot
 };
@@ -154,6 +155,12 @@ bool ParseLine(const std::string& raw, int lineNo, std::vector<Action>& out, std
         a.kind = ActKind::Pixel;
         a.x = static_cast<int>(v);
         a.y = static_cast<int>(w);
+    } else if (verb == "signal") {
+        // The signals that the host turns into a break; others would end the simulator itself.
+        if (args.size() != 1 || !ParseInt(args[0], 1, 64, v) || (v != SIGHUP && v != SIGINT && v != SIGTERM))
+            return fail("signal needs 1 (hang-up), 2 (interrupt) or 15 (terminate)");
+        a.kind = ActKind::Signal;
+        a.mask = static_cast<int>(v);
     } else {
         return fail("unknown action \"" + verb + "\"");
     }
@@ -189,6 +196,10 @@ void RunAction(const Action& a) {
             std::fprintf(stderr, "kvelin-sim: line %d: no screenshot: %s\n", a.line, error.c_str());
         break;
     }
+    case ActKind::Signal:
+        // Raised in this very process: its handler requests the break, as for a signal from outside.
+        std::raise(a.mask);
+        break;
     case ActKind::Pixel:
         SimTrace("pixel " + std::to_string(a.x) + " " + std::to_string(a.y) + " " +
                  std::to_string(SimPixelAt(a.x, a.y)));
@@ -196,7 +207,11 @@ void RunAction(const Action& a) {
     }
 }
 
-bool IsInput(ActKind k) { return k == ActKind::Keys || k == ActKind::Mouse || k == ActKind::Buttons || k == ActKind::Click; }
+// A signal counts as input: the script then waits for the program to idle after its break.
+bool IsInput(ActKind k) {
+    return k == ActKind::Keys || k == ActKind::Mouse || k == ActKind::Buttons || k == ActKind::Click ||
+           k == ActKind::Signal;
+}
 
 }  // namespace
 
