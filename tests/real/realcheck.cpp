@@ -1,0 +1,242 @@
+// realcheck: what the window tests need beyond xdotool — the window's picture with the scale undone,
+// waiting until it matches a simulated PC's screenshot, closing the window as a window manager
+// would, and the tones in a recorded sound file.
+//
+//   realcheck match WIN SIM.png OUT.png TIMEOUT_MS [X0 Y0 X1 Y1 ...]   0 once the window shows SIM
+//                                                  (the boxes are left out); 1 on time-out
+//   realcheck grab WIN OUT.png                     the page as the window shows it
+//   realcheck where WIN X Y                        window coordinates of page pixel (X, Y)
+//   realcheck close WIN                            asks the window to close (WM_DELETE_WINDOW)
+//   realcheck tones FILE.raw RATE                  one line "START_MS LENGTH_MS HZ" per tone
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <png.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "real/support/tone_analysis.h"
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgb;  // 0xRRGGBB
+    uint32_t At(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
+};
+
+bool ReadPng(const char* path, Picture& pic) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path)) return false;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> buf(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, buf.data(), 0, nullptr)) return false;
+    pic.width = image.width;
+    pic.height = image.height;
+    pic.rgb.resize(static_cast<size_t>(pic.width) * pic.height);
+    for (size_t i = 0; i < pic.rgb.size(); ++i)
+        pic.rgb[i] = (uint32_t(buf[3 * i]) << 16) | (uint32_t(buf[3 * i + 1]) << 8) | buf[3 * i + 2];
+    return true;
+}
+
+bool WritePng(const char* path, const Picture& pic) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = pic.width;
+    image.height = pic.height;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> buf(static_cast<size_t>(pic.width) * pic.height * 3);
+    for (size_t i = 0; i < pic.rgb.size(); ++i) {
+        buf[3 * i] = pic.rgb[i] >> 16;
+        buf[3 * i + 1] = pic.rgb[i] >> 8;
+        buf[3 * i + 2] = pic.rgb[i];
+    }
+    return png_image_write_to_file(&image, path, 0, buf.data(), 0, nullptr);
+}
+
+Display* OpenDisplay() {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) {
+        std::fprintf(stderr, "realcheck: no display\n");
+        std::exit(2);
+    }
+    return d;
+}
+
+int MaskShift(unsigned long mask) {
+    int s = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++s;
+    }
+    return s;
+}
+
+// Where the window puts the 640 x 480 screen area: the largest whole scale, centred.
+struct Placement {
+    int scale, x, y;
+};
+
+Placement Place(int w, int h) {
+    int scale = std::max(1, std::min(w / 640, h / 480));
+    return {scale, (w - 640 * scale) / 2, (h - 480 * scale) / 2};
+}
+
+bool WindowSize(Display* d, Window win, int& w, int& h) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, win, &a)) return false;
+    w = a.width;
+    h = a.height;
+    return true;
+}
+
+// The page as the window shows it, one sample from the middle of each scaled pixel; the
+// text screen's 400 lines sit between bars, so pageHeight says which picture is wanted.
+bool Grab(Display* d, Window win, int pageHeight, Picture& out) {
+    int w, h;
+    if (!WindowSize(d, win, w, h)) return false;
+    XImage* img = XGetImage(d, win, 0, 0, w, h, AllPlanes, ZPixmap);
+    if (!img) return false;
+    Placement p = Place(w, h);
+    int top = (480 - pageHeight) / 2;
+    int rs = MaskShift(img->red_mask), gs = MaskShift(img->green_mask), bs = MaskShift(img->blue_mask);
+    out.width = 640;
+    out.height = pageHeight;
+    out.rgb.assign(static_cast<size_t>(640) * pageHeight, 0);
+    for (int y = 0; y < pageHeight; ++y)
+        for (int x = 0; x < 640; ++x) {
+            int wx = p.x + x * p.scale + p.scale / 2, wy = p.y + (y + top) * p.scale + p.scale / 2;
+            if (wx < 0 || wy < 0 || wx >= w || wy >= h) continue;
+            unsigned long v = XGetPixel(img, wx, wy);
+            uint32_t r = (v & img->red_mask) >> rs, g = (v & img->green_mask) >> gs, b = (v & img->blue_mask) >> bs;
+            out.rgb[static_cast<size_t>(y) * 640 + x] = (r << 16) | (g << 8) | b;
+        }
+    XDestroyImage(img);
+    return true;
+}
+
+struct Box {
+    int x0, y0, x1, y1;
+};
+
+int CountDifferences(const Picture& a, const Picture& b, const std::vector<Box>& skip, bool report) {
+    int diffs = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            bool skipped = false;
+            for (const Box& s : skip) skipped |= x >= s.x0 && x <= s.x1 && y >= s.y0 && y <= s.y1;
+            if (skipped || a.At(x, y) == b.At(x, y)) continue;
+            if (report && diffs < 10)
+                std::printf("pixel (%d, %d): simulated %06X, window %06X\n", x, y, a.At(x, y), b.At(x, y));
+            ++diffs;
+        }
+    return diffs;
+}
+
+Window ParseWindow(const char* s) { return static_cast<Window>(std::strtoul(s, nullptr, 0)); }
+
+int Match(int argc, char** argv) {
+    if (argc < 6 || (argc - 6) % 4 != 0) return 2;
+    Window win = ParseWindow(argv[2]);
+    Picture sim;
+    if (!ReadPng(argv[3], sim) || sim.width != 640 || (sim.height != 480 && sim.height != 400)) {
+        std::fprintf(stderr, "realcheck: %s is no screenshot of the simulated PC\n", argv[3]);
+        return 2;
+    }
+    std::vector<Box> skip;
+    for (int i = 6; i < argc; i += 4)
+        skip.push_back({std::atoi(argv[i]), std::atoi(argv[i + 1]), std::atoi(argv[i + 2]), std::atoi(argv[i + 3])});
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(argv[5]));
+    Display* d = OpenDisplay();
+    Picture shown;
+    bool grabbed = false;
+    for (;;) {
+        grabbed = Grab(d, win, sim.height, shown) || grabbed;
+        if (grabbed && CountDifferences(sim, shown, skip, false) == 0) {
+            WritePng(argv[4], shown);
+            return 0;
+        }
+        if (std::chrono::steady_clock::now() > deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    if (!grabbed) {
+        std::printf("the window could not be read\n");
+        return 1;
+    }
+    WritePng(argv[4], shown);
+    int diffs = CountDifferences(sim, shown, skip, true);
+    std::printf("%d pixels differ from %s (the window's picture is in %s)\n", diffs, argv[3], argv[4]);
+    return 1;
+}
+
+int GrabCommand(int argc, char** argv) {
+    if (argc != 4) return 2;
+    Display* d = OpenDisplay();
+    Picture shown;
+    if (!Grab(d, ParseWindow(argv[2]), 480, shown)) return 1;
+    return WritePng(argv[3], shown) ? 0 : 1;
+}
+
+int Where(int argc, char** argv) {
+    if (argc != 5) return 2;
+    Display* d = OpenDisplay();
+    int w, h;
+    if (!WindowSize(d, ParseWindow(argv[2]), w, h)) return 1;
+    Placement p = Place(w, h);
+    std::printf("%d %d\n", p.x + std::atoi(argv[3]) * p.scale + p.scale / 2,
+                p.y + std::atoi(argv[4]) * p.scale + p.scale / 2);
+    return 0;
+}
+
+int Close(int argc, char** argv) {
+    if (argc != 3) return 2;
+    Display* d = OpenDisplay();
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = ParseWindow(argv[2]);
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    if (!XSendEvent(d, e.xclient.window, False, NoEventMask, &e)) return 1;
+    XSync(d, False);
+    return 0;
+}
+
+int Tones(int argc, char** argv) {
+    if (argc != 4) return 2;
+    FILE* f = std::fopen(argv[2], "rb");
+    if (!f) {
+        std::fprintf(stderr, "realcheck: cannot read %s\n", argv[2]);
+        return 2;
+    }
+    std::vector<float> samples;
+    float buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, sizeof(float), 4096, f)) > 0) samples.insert(samples.end(), buf, buf + n);
+    std::fclose(f);
+    for (const Tone& t : FindTones(samples, std::atoi(argv[3])))
+        std::printf("%.2f %.2f %.1f\n", t.startMs, t.lengthMs, t.hz);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string cmd = argc > 1 ? argv[1] : "";
+    int rc = 2;
+    if (cmd == "match") rc = Match(argc, argv);
+    else if (cmd == "grab") rc = GrabCommand(argc, argv);
+    else if (cmd == "where") rc = Where(argc, argv);
+    else if (cmd == "close") rc = Close(argc, argv);
+    else if (cmd == "tones") rc = Tones(argc, argv);
+    if (rc == 2) std::fprintf(stderr, "realcheck: usage: see the top of tests/real/realcheck.cpp\n");
+    return rc;
+}
