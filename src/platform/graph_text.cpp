@@ -4,6 +4,7 @@
 // 2 ends it there; down, 0 puts the baseline there, 1 puts the point halfway between the
 // baseline and the capital top, 2 puts the capital top there. Accents and descenders
 // reach beyond those lines. Text is always drawn across; the direction is only kept.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/font_format.h"
@@ -11,6 +12,7 @@
 #include "platform/graph_draw.h"
 #include "platform/graph_state.h"
 #include "platform/graph_text.h"
+#include "platform/machine.h"
 
 namespace {
 
@@ -92,22 +94,32 @@ void OutTextXY(int x, int y, const std::string& text) {
     if (graphSettings.textVert == CenterTextV) base += s->capHeight / 2;
     else if (graphSettings.textVert == TopText) base += s->capHeight;
     int oy = static_cast<int>(std::lround(base));
-    int color = graphSettings.color & 15;
+    const uint8_t color = static_cast<uint8_t>(graphSettings.color & 15);
+    const ClipBox clip = CurrentClip();
+    bool changed = false;
     for (unsigned char c : text) {
-        int ox = static_cast<int>(std::lround(pen));
-        int points = 0;  // in the stroke being drawn
-        int px = 0, py = 0;
-        for (uint32_t i = s->start[c]; i < s->start[c + 1]; i += 2) {
-            if (s->pts[i] == fontimg::kPenUp) {
-                if (points == 1) DrawSolidSegment(px, py, px, py, color);  // a stroke of one point is a dot
-                points = 0;
-                continue;
-            }
-            int nx = ox + s->pts[i], ny = oy + s->pts[i + 1];
-            if (points > 0) DrawSolidSegment(px, py, nx, ny, color);
-            px = nx, py = ny;
-            ++points;
-        }
+        const int ox = static_cast<int>(std::lround(pen));
         pen += s->advance[c];
+        const GlyphBox& b = s->box[c];
+        if (b.x1 > b.x2) continue;
+        const int gx1 = ox + b.x1, gx2 = ox + b.x2, gy1 = oy + b.y1, gy2 = oy + b.y2;
+        if (gx2 < clip.x1 || gx1 > clip.x2 || gy2 < clip.y1 || gy1 > clip.y2) continue;
+        const bool inside = gx1 >= clip.x1 && gx2 <= clip.x2 && gy1 >= clip.y1 && gy2 <= clip.y2;
+        for (uint32_t i = s->spanStart[c]; i < s->spanStart[c + 1]; ++i) {
+            const GlyphSpan& sp = s->spans[i];
+            const int y = oy + sp.dy;
+            int x1 = ox + sp.dx, x2 = x1 + sp.length - 1;
+            if (!inside) {
+                if (y < clip.y1 || y > clip.y2) continue;
+                x1 = std::max(x1, clip.x1);
+                x2 = std::min(x2, clip.x2);
+            }
+            uint8_t* row = graphPage.pixels[y];
+            for (int x = x1; x <= x2; ++x) {
+                changed |= row[x] != color;
+                row[x] = color;
+            }
+        }
     }
+    if (changed) MarkPageChanged();
 }

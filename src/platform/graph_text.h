@@ -11,6 +11,16 @@
 constexpr int kFontSlots = 11;  // 0 the built-in font, 1 to 10 the stroked fonts by number
 constexpr int kTextSizes = 10;
 
+// A run of pixels of one glyph on one row, from the glyph's origin.
+struct GlyphSpan {
+    int16_t dy, dx, length;
+};
+
+// A glyph's extent from its origin, inclusive; empty when x1 > x2.
+struct GlyphBox {
+    int16_t x1, y1, x2, y2;
+};
+
 // One font's glyphs worked out for one size: every point is already in whole pixels from
 // the glyph's origin (the pen position on the baseline), so that drawing only adds.
 struct SizedFont {
@@ -18,6 +28,10 @@ struct SizedFont {
     std::vector<int16_t> pts;  // x, y pairs; kPenUp in x ends a stroke
     uint32_t start[257];       // glyph c's pairs are start[c] .. start[c + 1]
     double capHeight;          // pixels from the baseline to the capital top
+    // The same strokes rasterised once: the pixels a glyph covers, as runs along its rows.
+    std::vector<GlyphSpan> spans;
+    uint32_t spanStart[257];   // glyph c's runs are spanStart[c] .. spanStart[c + 1]
+    GlyphBox box[256];
 };
 
 struct LoadedFont {

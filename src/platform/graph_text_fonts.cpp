@@ -1,6 +1,9 @@
 // The font table: checking and registering font images, and scaling their glyphs per size.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/bgi_images.h"
 #include "platform/font_format.h"
@@ -26,6 +29,63 @@ constexpr NamedFont kFontNames[] = {
 constexpr int kSizeFactor[kTextSizes][2] = {
     {3, 5}, {2, 3}, {3, 4}, {1, 1}, {4, 3}, {5, 3}, {2, 1}, {5, 2}, {3, 1}, {4, 1},
 };
+
+// The pixels of a thin solid line from (x1, y1) to (x2, y2), the same ones the line drawing
+// sets: the minor offset of step i is (2 i across + steps) / (2 steps), rounded down.
+void SegmentPixels(int x1, int y1, int x2, int y2, std::vector<std::pair<int, int>>& out) {
+    const int dx = x2 - x1, dy = y2 - y1;
+    const int adx = std::abs(dx), ady = std::abs(dy);
+    const bool xMajor = adx >= ady;
+    const int steps = xMajor ? adx : ady, across = xMajor ? ady : adx;
+    const int majorDir = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int minorDir = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    for (int i = 0; i <= steps; ++i) {
+        const int minor = steps > 0 ? (2 * i * across + steps) / (2 * steps) : 0;
+        if (xMajor)
+            out.emplace_back(y1 + minorDir * minor, x1 + majorDir * i);
+        else
+            out.emplace_back(y1 + majorDir * i, x1 + minorDir * minor);
+    }
+}
+
+// Rasterises glyph c's strokes once, so that drawing text only copies runs of pixels. The
+// strokes are walked as the pen draws them: a stroke of one point ended by a pen-up is a dot.
+void RasteriseGlyph(SizedFont& s, int c) {
+    std::vector<std::pair<int, int>> px;  // (y, x)
+    int points = 0, lx = 0, ly = 0;
+    for (uint32_t i = s.start[c]; i < s.start[c + 1]; i += 2) {
+        if (s.pts[i] == fontimg::kPenUp) {
+            if (points == 1) SegmentPixels(lx, ly, lx, ly, px);
+            points = 0;
+            continue;
+        }
+        const int nx = s.pts[i], ny = s.pts[i + 1];
+        if (points > 0) SegmentPixels(lx, ly, nx, ny, px);
+        lx = nx, ly = ny;
+        ++points;
+    }
+    std::sort(px.begin(), px.end());
+    px.erase(std::unique(px.begin(), px.end()), px.end());
+    s.spanStart[c] = static_cast<uint32_t>(s.spans.size());
+    GlyphBox box{1, 1, 0, 0};
+    for (size_t i = 0; i < px.size();) {
+        size_t j = i + 1;
+        while (j < px.size() && px[j].first == px[i].first && px[j].second == px[j - 1].second + 1) ++j;
+        const int y = px[i].first, x = px[i].second, n = static_cast<int>(j - i);
+        s.spans.push_back({static_cast<int16_t>(y), static_cast<int16_t>(x), static_cast<int16_t>(n)});
+        if (box.x1 > box.x2) {
+            box = {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + n - 1),
+                   static_cast<int16_t>(y)};
+        } else {
+            box.x1 = static_cast<int16_t>(std::min<int>(box.x1, x));
+            box.x2 = static_cast<int16_t>(std::max<int>(box.x2, x + n - 1));
+            box.y1 = static_cast<int16_t>(std::min<int>(box.y1, y));
+            box.y2 = static_cast<int16_t>(std::max<int>(box.y2, y));
+        }
+        i = j;
+    }
+    s.box[c] = box;
+}
 
 }  // namespace
 
@@ -125,6 +185,8 @@ const SizedFont& SizedGlyphs(LoadedFont& font, int size) {
         }
     }
     s->start[256] = static_cast<uint32_t>(s->pts.size());
+    for (int c = 0; c < 256; ++c) RasteriseGlyph(*s, c);
+    s->spanStart[256] = static_cast<uint32_t>(s->spans.size());
     slot = std::move(s);
     return *slot;
 }

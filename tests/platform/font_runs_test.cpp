@@ -1,0 +1,79 @@
+// Text is drawn from runs of pixels worked out once per glyph; they must set exactly the
+// pixels that stroking the glyph's lines sets, clipped or not, in every face and size.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "font_ink.h"
+#include "platform/font_format.h"
+#include "platform/graph_draw.h"
+#include "platform/graph_text.h"
+
+namespace {
+
+using FontRuns = FontPageTest;
+
+// The glyphs of text drawn stroke by stroke with the line rasteriser, left and bottom
+// justified at (x, y) of the viewport.
+void StrokeText(const SizedFont& s, int x, int y, const std::string& text, int color) {
+    double pen = graphSettings.vpX1 + x;
+    const int oy = graphSettings.vpY1 + y;
+    for (unsigned char c : text) {
+        const int ox = static_cast<int>(std::lround(pen));
+        int points = 0, px = 0, py = 0;
+        for (uint32_t i = s.start[c]; i < s.start[c + 1]; i += 2) {
+            if (s.pts[i] == fontimg::kPenUp) {
+                if (points == 1) DrawSolidSegment(px, py, px, py, color);
+                points = 0;
+                continue;
+            }
+            const int nx = ox + s.pts[i], ny = oy + s.pts[i + 1];
+            if (points > 0) DrawSolidSegment(px, py, nx, ny, color);
+            px = nx, py = ny;
+            ++points;
+        }
+        pen += s.advance[c];
+    }
+}
+
+TEST_F(FontRuns, EveryGlyphMatchesItsStrokesInEveryFaceAndSize) {
+    static uint8_t runs[kPageHeight][kPageWidth];
+    // A viewport that cuts glyphs at all four edges.
+    SetViewPort(20, 15, 600, 460, true);
+    SetTextJustify(LeftText, BottomText);
+    for (int font = 0; font <= 9; ++font) {
+        for (int size = 1; size <= kTextSizes; ++size) {
+            SetTextStyle(font, 0, size);
+            ASSERT_EQ(GraphResult(), grOk) << "font " << font;
+            const SizedFont& s = SizedGlyphs(textFonts[font], size);
+            // Sixteen lines of sixteen codes, each in its own colour, spread over and past the viewport.
+            auto line = [](int k) {
+                std::string t;
+                for (int c = 16 * k; c < 16 * k + 16; ++c) t += static_cast<char>(c == 0 ? ' ' : c);
+                return t;
+            };
+            auto lx = [](int k) { return -12 + (k % 3) * 9; };
+            auto ly = [size](int k) { return -8 + k * (8 + 3 * size); };
+            ClearDevice();
+            for (int k = 0; k < 16; ++k) {
+                SetColor(1 + k % 15);
+                OutTextXY(lx(k), ly(k), line(k));
+            }
+            std::memcpy(runs, graphPage.pixels, sizeof runs);
+            ClearDevice();
+            for (int k = 0; k < 16; ++k) StrokeText(s, lx(k), ly(k), line(k), 1 + k % 15);
+            int differ = 0, firstX = -1, firstY = -1;
+            for (int y = 0; y < kPageHeight; ++y)
+                for (int x = 0; x < kPageWidth; ++x)
+                    if (runs[y][x] != graphPage.pixels[y][x] && differ++ == 0) firstX = x, firstY = y;
+            EXPECT_EQ(differ, 0) << "font " << font << " size " << size << ", first at " << firstX << ", "
+                                 << firstY;
+            EXPECT_GT(PageInk().pixels, 500) << "font " << font << " size " << size;
+        }
+    }
+}
+
+}  // namespace
