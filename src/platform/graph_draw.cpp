@@ -51,6 +51,20 @@ void StrokeLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int color, uint1
     const int half = thickness >= 3 ? 1 : 0;
     const uint8_t c = static_cast<uint8_t>(color & 15);
     bool changed = false;
+    if (pattern == 0xFFFF && half == 0 && (across == 0) && first <= last) {
+        // A solid thin line straight across or down: only the visible run is set.
+        const int64_t a = majorStart + majorDir * first, b = majorStart + majorDir * last;
+        const int64_t from = std::min(a, b), to = std::max(a, b);
+        if (xMajor) {
+            if (minorStart < clip.y1 || minorStart > clip.y2) return;
+            for (int64_t x = from; x <= to; ++x) SetPagePixel(static_cast<int>(x), static_cast<int>(minorStart), c, changed);
+        } else {
+            if (minorStart < clip.x1 || minorStart > clip.x2) return;
+            for (int64_t y = from; y <= to; ++y) SetPagePixel(static_cast<int>(minorStart), static_cast<int>(y), c, changed);
+        }
+        if (changed) MarkPageChanged();
+        return;
+    }
     // The minor offset of step i is (2 i across + steps) / (2 steps), rounded down: half-way
     // rounds away from the start, and the end point lands exactly on (x2, y2). It is worked
     // out once for the first visible step and then carried on with its remainder.
@@ -140,11 +154,14 @@ static void FillScreenRect(int x1, int y1, int x2, int y2) {
     }
     const int n = x2 - x1 + 1;
     bool changed = false;
+    // Rows that already hold the fill are left alone: a repeated fill then only reads.
     for (int y = y1; y <= y2; ++y) {
         uint8_t* dst = &graphPage.pixels[y][x1];
         const uint8_t* src = &rows[y & 7][x1];
-        if (!changed && std::memcmp(dst, src, n) != 0) changed = true;
-        std::memcpy(dst, src, n);
+        if (std::memcmp(dst, src, n) != 0) {
+            std::memcpy(dst, src, n);
+            changed = true;
+        }
     }
     if (changed) MarkPageChanged();
 }
