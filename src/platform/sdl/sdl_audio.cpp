@@ -49,6 +49,9 @@ void SdlAudioOpen() {
 }
 
 void BkSpeaker(double hz, uint64_t atUs) {
+#ifdef KVELIN_LATENCY_LOG
+    SdlBenchTone(hz, atUs);
+#endif
     if (!device) return;
     SDL_LockAudioDevice(device);
     SynthChange(synth, hz, atUs);

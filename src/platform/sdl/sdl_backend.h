@@ -41,3 +41,11 @@ bool SdlHandleEvent(const SDL_Event& e);
 void SdlAudioOpen();
 // Lets queued sound play out and closes the device.
 void SdlAudioFinish();
+
+#ifdef KVELIN_LATENCY_LOG
+// ---- the benchmark build's log (sdl_bench_log.cpp) ----
+void SdlBenchInput(const SDL_Event& e);
+void SdlBenchFrame(uint64_t atUs, int lit);
+void SdlBenchPresent(uint64_t startUs, uint64_t endUs);
+void SdlBenchTone(double hz, uint64_t atUs);
+#endif

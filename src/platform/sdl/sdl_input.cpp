@@ -110,6 +110,9 @@ void MoveTo(int wx, int wy) {
 }  // namespace
 
 bool SdlHandleEvent(const SDL_Event& e) {
+#ifdef KVELIN_LATENCY_LOG
+    SdlBenchInput(e);
+#endif
     switch (e.type) {
     case SDL_QUIT:
         RequestBreak(0);

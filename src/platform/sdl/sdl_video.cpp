@@ -80,6 +80,9 @@ void UploadAndPresent() {
     SDL_UpdateTexture(texture, &rect, shownPixels.data(), kAreaW * 4);
     Present();
     framePending = false;
+#ifdef KVELIN_LATENCY_LOG
+    SdlBenchPresent(start, BkNowUs());
+#endif
     double cost = double(BkNowUs() - start);
     presentCostUs = std::max(cost, 0.9 * presentCostUs + 0.1 * cost);
 }
@@ -151,6 +154,13 @@ void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* p
     if (!texture || width != kAreaW || height <= 0 || height > kAreaH) return;
     shownPixels.resize(static_cast<size_t>(width) * height);
     for (size_t i = 0; i < shownPixels.size(); ++i) shownPixels[i] = 0xFF000000u | palette[pixels[i] & 15];
+#ifdef KVELIN_LATENCY_LOG
+    {
+        int lit = 0;
+        for (uint32_t p : shownPixels) lit += (p & 0xFFFFFF) != 0;
+        SdlBenchFrame(BkNowUs(), lit);
+    }
+#endif
     shownHeight = height;
     if (!framePending) pendingSinceUs = BkNowUs();
     framePending = true;
