@@ -1,6 +1,7 @@
 // The simulated PC's entry: options, script and trace, then the program; and its hooks for in-process tests.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 int SimMain(int argc, char** argv);
@@ -21,3 +22,6 @@ std::string SimTraceText();
 // the end of a run calls hook with the exit code instead of ending the process. The hook
 // must not return (it throws, say); nullptr puts the normal end back.
 void SimSetExitHookForTests(void (*hook)(int code));
+// For in-process harnesses that look at every frame as it is shown (a frame of height rows,
+// width colour indices each); nullptr takes the hook away. SimResetForTests leaves it alone.
+void SimSetFrameHookForTests(void (*hook)(const uint8_t* pixels, int width, int height));

@@ -63,12 +63,17 @@ bool BkVideoDetect(int& driver, int& mode) {
 void BkVideoOpen() { videoOpen = true; }
 void BkVideoClose() { videoOpen = false; }
 
+static void (*frameHook)(const uint8_t*, int, int) = nullptr;
+
 void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* palette) {
     lastFrame.assign(pixels, pixels + static_cast<size_t>(width) * height);
     std::memcpy(lastPalette, palette, sizeof lastPalette);
     lastFrameHeight = height;
     SimTrace("frame " + std::to_string(++framesShown));
+    if (frameHook) frameHook(pixels, width, height);
 }
+
+void SimSetFrameHookForTests(void (*hook)(const uint8_t* pixels, int width, int height)) { frameHook = hook; }
 
 // Sound and silence are traced by the speaker code itself; the machine only keeps the tone.
 void BkSpeaker(double hz, uint64_t) { speakerHz = hz; }
