@@ -20,6 +20,7 @@ constexpr double kResyncUs = 8000;
 SDL_AudioDeviceID device = 0;
 SpeakerSynth synth;
 double bufferUs = 0;  // one device buffer's worth of sound
+bool speakerSounding = false;  // the program has a tone on (whether or not a device plays it)
 
 // Runs on SDL's audio thread, with the device locked.
 void Callback(void*, Uint8* stream, int len) {
@@ -49,6 +50,7 @@ void SdlAudioOpen() {
 }
 
 void BkSpeaker(double hz, uint64_t atUs) {
+    speakerSounding = hz > 0;
 #ifdef KVELIN_LATENCY_LOG
     SdlBenchTone(hz, atUs);
 #endif
@@ -57,6 +59,8 @@ void BkSpeaker(double hz, uint64_t atUs) {
     SynthChange(synth, hz, atUs);
     SDL_UnlockAudioDevice(device);
 }
+
+bool SdlSpeakerSounding() { return speakerSounding; }
 
 void SdlAudioFinish() {
     if (!device) return;

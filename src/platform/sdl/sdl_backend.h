@@ -18,7 +18,7 @@ bool SdlAnswerInfoSwitch(int argc, char** argv);
 void SdlWindowToPage(int wx, int wy, int& px, int& py);
 // Puts the latest frame on the screen if the wait has budgetUs to spare for it (or is idle).
 void SdlPresentPending(uint64_t budgetUs, bool idle);
-// Shows the last frame again (the window was exposed or resized).
+// Shows the last frame again at the next wait with room for it (the window was exposed or resized).
 void SdlRepresent();
 bool SdlWindowOpen();
 // Alt+Enter: full screen on the desktop's own mode, or back to the window.
@@ -39,6 +39,8 @@ bool SdlHandleEvent(const SDL_Event& e);
 
 // ---- audio (sdl_audio.cpp) ----
 void SdlAudioOpen();
+// True while the program has a tone on: timed waits then keep their time before showing frames.
+bool SdlSpeakerSounding();
 // Lets queued sound play out and closes the device.
 void SdlAudioFinish();
 

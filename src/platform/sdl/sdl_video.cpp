@@ -142,7 +142,11 @@ void BkVideoOpen() {
     // The program draws its own mouse cursor into the picture.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    Present();
+    // A black page goes through the whole path once now: the first upload and present cost
+    // far more than later ones, and would otherwise stretch the first tone that has a frame waiting.
+    shownPixels.assign(static_cast<size_t>(kAreaW) * kAreaH, 0xFF000000u);
+    shownHeight = kAreaH;
+    for (int i = 0; i < 2; ++i) UploadAndPresent();
 }
 
 void BkVideoClose() {
@@ -169,18 +173,23 @@ void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* p
 void SdlPresentPending(uint64_t budgetUs, bool idle) {
     // A frame goes out when the wait has room for it, so that a short Delay (and the tone
     // that it times) is not stretched by a slow display; a wait for the user always has room.
-    // A display slower than the refresh still shows every few refreshes.
+    // A display slower than the refresh still shows every few refreshes, but never in the
+    // middle of a tone: that would stretch the tone by the whole cost of the present.
     constexpr uint64_t kLongestHoldUs = 50000;
     if (!framePending || !texture) return;
-    if (idle || double(budgetUs) >= presentCostUs || BkNowUs() - pendingSinceUs >= kLongestHoldUs)
-        UploadAndPresent();
+    bool heldTooLong = BkNowUs() - pendingSinceUs >= kLongestHoldUs && !SdlSpeakerSounding();
+    if (idle || double(budgetUs) >= presentCostUs || heldTooLong) UploadAndPresent();
 }
 
 void SdlRepresent() {
-    if (framePending && texture)
-        UploadAndPresent();
-    else
+    // The picture goes out again as a frame of its own at the next wait with room for it: an
+    // expose or a resize in the middle of a tone must not stretch it by a present.
+    if (!texture || shownHeight <= 0) {
         Present();
+        return;
+    }
+    if (!framePending) pendingSinceUs = BkNowUs();
+    framePending = true;
 }
 
 bool SdlWindowOpen() { return window != nullptr; }
