@@ -1,0 +1,160 @@
+# Shared steps of the window scenarios: a display of their own, fresh game directories, the
+# simulated PC's pictures of the same steps, keys and clicks through xdotool, waiting on conditions.
+# A scenario starts with:  . "$(dirname "$0")/lib.sh" "$@"   (arguments: BUILD_DIR REALCHECK)
+set -u
+build=$(cd "$1" && pwd)
+realcheck=$2
+game=$build/game
+scenario=$(basename "$0" .sh)
+work=$(mktemp -d "/tmp/kvelin-$scenario-XXXXXX")
+xvfb_pid=""
+prog_pid=""
+win=""
+
+cleanup() {
+  [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  if [ -n "${KVELIN_KEEP_CASES:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL ($scenario): $*"
+  for f in "$work"/real/err.txt; do [ -s "$f" ] && { echo "--- kvelin's stderr:"; cat "$f"; }; done
+  exit 1
+}
+ok() { echo "ok: $*"; }
+
+for tool in Xvfb xdotool; do
+  command -v $tool >/dev/null 2>&1 || fail "$tool is missing (tools/install-deps.sh installs it)"
+done
+
+# Waits up to $1 tenths of a second for the command after it to succeed.
+wait_for() {
+  limit=$1
+  shift
+  i=0
+  until "$@"; do
+    i=$((i + 1))
+    [ $i -ge "$limit" ] && return 1
+    sleep 0.1
+  done
+}
+
+start_display() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  wait_for 100 test -s "$work/display" || fail "Xvfb did not start"
+  export DISPLAY=":$(cat "$work/display")"
+}
+
+# A game directory as a player has it: the program (linked), the help text and the credits.
+# Files given as NAME=TEXT (printf escapes allowed) are put there too.
+make_game_dir() {
+  dir=$1
+  shift
+  mkdir -p "$dir"
+  cp "$game/HELP.TXT" "$game/credits.tex" "$dir/"
+  for pair in "$@"; do
+    printf "${pair#*=}" >"$dir/${pair%%=*}"
+  done
+}
+
+# The simulated PC's pictures: runs SCRIPT (screenshot lines name the pictures) in a game
+# directory made from the same files; later arguments as for make_game_dir.
+simulate() {
+  script=$1
+  shift
+  make_game_dir "$work/sim" "$@"
+  : >"$work/sim/kvelin.exe"
+  printf '%s\n' "$script" >"$work/sim/script"
+  (cd "$work/sim" && "$build/kvelin-sim" --script script >sim-out.txt 2>sim-err.txt)
+  echo $? >"$work/sim/rc.txt"
+}
+
+# Starts the real program in $work/real with the sound recorded; finds its window.
+# SWITCHES are the program's arguments; later arguments as for make_game_dir.
+start_real() {
+  switches=$1
+  shift
+  make_game_dir "$work/real" "$@"
+  ln -s "$game/kvelin" "$work/real/kvelin"
+  # The recording runs a little slower than the clock, so no tone change ever reaches it late.
+  (cd "$work/real" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" SDL_DISKAUDIODELAY=11 \
+    ./kvelin $switches >out.txt 2>err.txt; echo $? >rc.txt) &
+  prog_pid=$!
+  find_window
+}
+
+find_window() {
+  win=""
+  i=0
+  while [ -z "$win" ] && [ $i -lt 100 ]; do
+    win=$(xdotool search --name '^Kvelinada$' 2>/dev/null | head -n 1)
+    [ -n "$win" ] || sleep 0.1
+    i=$((i + 1))
+  done
+  [ -n "$win" ] || fail "no window appeared"
+}
+
+# Waits until the window shows the simulated PC's SHOT (boxes X0 Y0 X1 Y1 left out).
+expect_screen() {
+  shot=$1
+  shift
+  [ -f "$work/sim/$shot" ] || fail "the simulated PC made no $shot"
+  "$realcheck" match "$win" "$work/sim/$shot" "$work/window-$shot" 15000 "$@" ||
+    fail "the window does not show what the simulated PC shows in $shot"
+}
+
+keys() { xdotool key --window "$win" "$@" >/dev/null 2>&1 || fail "xdotool could not send $*"; }
+# Keys that end the window: xdotool may find it gone before it is done, which is no fault.
+last_keys() { xdotool key --window "$win" "$@" >/dev/null 2>&1; }
+
+# One key at a time, each followed by the simulated PC's picture of its screen: KEY=SHOT ...
+keys_and_screens() {
+  for pair in "$@"; do
+    keys "${pair%%=*}"
+    expect_screen "${pair#*=}"
+  done
+}
+
+# A left click on page pixel (X, Y).
+click() {
+  set -- $("$realcheck" where "$win" "$1" "$2")
+  xdotool mousemove --window "$win" "$1" "$2" click 1 >/dev/null 2>&1 || fail "xdotool could not click"
+}
+
+# Waits for the program to end; prints nothing, fails with WHAT on a time-out.
+expect_exit() {
+  code=$1
+  wait_for 200 test -s "$work/real/rc.txt" || fail "the program did not end ($2)"
+  prog_pid=""
+  rc=$(cat "$work/real/rc.txt")
+  [ "$rc" = "$code" ] || fail "exit code $rc, not $code ($2)"
+}
+
+# The file's bytes as printf writes them from TEXT.
+expect_file() {
+  printf "$2" >"$work/expected"
+  cmp -s "$work/expected" "$work/real/$1" || fail "$1 holds $(od -c "$work/real/$1" | head -n 3), not $(od -c "$work/expected" | head -n 3)"
+}
+
+# The run log's step texts (without the numbers and the OK! marks).
+log_steps() { sed -e 's/\r$//' "$work/real/kvelin.log"; }
+
+# The recorded tones, one "START_MS LENGTH_MS HZ" line each.
+tones() { "$realcheck" tones "$work/sound.raw" 48000; }
+
+# The files that the real program left are byte for byte those the simulated PC left.
+expect_same_files() {
+  for f in "$@"; do
+    cmp -s "$work/sim/$f" "$work/real/$f" || fail "$f differs from the simulated PC's"
+  done
+}
+
+# The run logs name the same steps in the same order (the memory figures differ by machine).
+expect_same_log() {
+  for side in sim real; do
+    sed -e 's/Pamet: [0-9]* (Blok: [0-9]*)/Pamet/' "$work/$side/kvelin.log" >"$work/$side-log.txt"
+  done
+  diff "$work/sim-log.txt" "$work/real-log.txt" >"$work/log.diff" || fail "the run logs differ: $(head -n 20 "$work/log.diff")"
+}
