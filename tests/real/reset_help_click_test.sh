@@ -1,0 +1,57 @@
+#!/bin/sh
+# Ctrl+R, the help viewer with G, and a click on the last item, in the window as a person uses
+# them: each screen against the simulated PC's, then the files, the exit code and the tones.
+. "$(dirname "$0")/lib.sh" "$@"
+
+files='kvelin.ini=1\r\n0\r\n record.dat=12500,\r\n'
+simulate 'screenshot menu.png
+key CtrlR
+screenshot reset.png
+key n
+screenshot help1.png
+key g
+screenshot goto.png
+key 5
+screenshot goto5.png
+key 0
+screenshot goto50.png
+key Enter
+screenshot help50.png
+key q
+screenshot back.png
+mouse 200 400
+screenshot pointer.png
+click' $files
+[ "$(cat "$work/sim/rc.txt")" = 0 ] || fail "the simulated PC did not run"
+
+start_display
+start_real "" $files
+expect_screen menu.png
+keys_and_screens ctrl+r=reset.png n=help1.png g=goto.png 5=goto5.png 0=goto50.png Return=help50.png q=back.png
+ok "Ctrl+R shows 0 Kč; help, G 50 Enter and Q look as on the simulated PC"
+set -- $("$realcheck" where "$win" 200 400)
+xdotool mousemove --window "$win" "$1" "$2" >/dev/null 2>&1
+expect_screen pointer.png
+xdotool click 1 >/dev/null 2>&1
+expect_exit 0 "after a click on the last item"
+expect_file record.dat '0\r\n'
+expect_same_files kvelin.ini record.dat
+expect_same_log
+grep -q "Dekuji za spusteni programu" "$work/real/out.txt" || fail "no farewell line"
+grep -q "Zobrazuji se titulky" "$work/real/kvelin.log" && fail "the click showed the credits"
+ok "the click on the last item quit with 0 and without credits; files and log are the simulated PC's"
+
+# Ctrl+R: two blips of 100 Hz for 10 ms, 100 ms from start to start (the recording's clock is
+# put back into step with the program's in silences, which may move a tone by up to 12 ms). The click: 500 Hz for
+# 30 ms, then the quick quit's sweep from 70 Hz down to 30 Hz in 41 steps of 17 ms.
+tones >"$work/tones.txt"
+awk '$2 > 8 && $2 < 13 && $3 > 95 && $3 < 105 { if (last && $1 - last > 87 && $1 - last < 113) found = 1; last = $1 }
+     END { exit !found }' "$work/tones.txt" || fail "no two 100 Hz blips 100 ms apart: $(cat "$work/tones.txt")"
+awk 'click { sweep += $2; if (!first) first = $3; lowest = $3 }
+     $2 > 27 && $2 < 36 && $3 > 490 && $3 < 510 { click = 1 }
+     END { printf "%.0f %.1f %.1f\n", sweep, first, lowest }' "$work/tones.txt" >"$work/sweep.txt"
+read sweep first lowest <"$work/sweep.txt"
+[ "$sweep" -ge 680 ] && [ "$sweep" -le 760 ] || fail "the sweep after the click lasted $sweep ms, not 697"
+awk -v f="$first" -v l="$lowest" 'BEGIN { exit !(f > 67 && f < 73 && l > 27 && l < 33) }' ||
+  fail "the sweep ran from $first Hz to $lowest Hz, not from 70 to 30"
+ok "two 100 Hz blips on Ctrl+R; the click tone, then a $sweep ms sweep from $first Hz to $lowest Hz"
