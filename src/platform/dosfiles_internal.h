@@ -29,6 +29,12 @@ struct OpenFileRecord {
 
     // Writing: what has not reached the file yet.
     std::string outBuf;
+    // An existing file that is rewritten keeps its old contents until the new ones are
+    // complete: they go to tempPath, which takes the place of replacePath when the file is
+    // closed. A write that failed on the way means the old file stays.
+    std::string replacePath;
+    std::string tempPath;
+    bool writeFailed = false;
 };
 
 // DOS had a handful of handles for the program; more than this at once is "too many open files".
@@ -68,5 +74,11 @@ int ResolveDosName(const std::string& name, ResolvedName& out);
 
 // Opens an existing regular file for reading: 0 and fd, or 2, 3, 5.
 int OpenForReading(const std::string& name, int& fd);
-// Creates the file or truncates the entry that matches it in any case: 0 and fd, or 3, 5.
-int OpenForWriting(const std::string& name, int& fd);
+// Creates the file, or for an entry that matches it in any case opens a sibling scratch file
+// that replaces it at close (replacePath and tempPath set, else left empty): 0 and fd, or 3, 5.
+int OpenForWriting(const std::string& name, int& fd, std::string& replacePath, std::string& tempPath);
+// The new contents of a rewritten file take its place (true), or are thrown away (false) when
+// keep is false or the replacement fails; either way the record then writes straight into
+// what it holds. A close keeps what the program wrote; an abnormal end keeps it only when
+// no write on the way failed, so that a rewrite cut short by a full disk leaves the old file.
+bool FinishReplace(OpenFileRecord& rec, bool keep);

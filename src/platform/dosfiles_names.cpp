@@ -147,7 +147,7 @@ int OpenForReading(const std::string& name, int& fd) {
     return 0;
 }
 
-int OpenForWriting(const std::string& name, int& fd) {
+int OpenForWriting(const std::string& name, int& fd, std::string& replacePath, std::string& tempPath) {
     ResolvedName r;
     if (int rc = ResolveDosName(name, r)) return rc;
     int h;
@@ -155,7 +155,28 @@ int OpenForWriting(const std::string& name, int& fd) {
         if (!r.isRegular) return 5;
         // Read-only is checked here, not left to the kernel, which lets root write anything.
         if (!r.ownerWritable) return 5;
-        h = ::open(r.hostPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+        // The old contents stay whole until the new ones are complete, so that a full disk
+        // loses nothing. An empty file has nothing to lose and is truncated in place: a reader
+        // that has it open then sees what is written, as on DOS.
+        struct stat st;
+        if (::stat(r.hostPath.c_str(), &st) != 0) return DosCodeForErrno(errno, 5);
+        if (st.st_size == 0) {
+            h = ::open(r.hostPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+            if (h < 0) return DosCodeForErrno(errno, 5);
+            fd = h;
+            return 0;
+        }
+        const size_t slash = r.hostPath.rfind('/');
+        const std::string dir = slash == std::string::npos ? "" : r.hostPath.substr(0, slash + 1);
+        const std::string base = slash == std::string::npos ? r.hostPath : r.hostPath.substr(slash + 1);
+        std::string temp = dir + ".~" + base + ".new";
+        ::unlink(temp.c_str());  // left by a run that was killed
+        h = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, st.st_mode & 07777);
+        if (h < 0) return DosCodeForErrno(errno, 5);
+        replacePath = r.hostPath;
+        tempPath = temp;
+        fd = h;
+        return 0;
     } else {
         h = ::open(r.hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     }

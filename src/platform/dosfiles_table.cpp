@@ -31,6 +31,9 @@ int TakeSlot(int slot, const void* owner, int fd, OpenMode mode, const std::stri
     rec.inPos = rec.inLen = 0;
     rec.inBase = 0;
     rec.outBuf.clear();
+    rec.replacePath.clear();
+    rec.tempPath.clear();
+    rec.writeFailed = false;
     if (mode == OpenMode::Input && !rec.inBuf) rec.inBuf = new char[kFileBufferSize];
     if (mode == OpenMode::Output) rec.outBuf.reserve(kFileBufferSize);
     return slot;
@@ -54,6 +57,7 @@ int FlushOutput(OpenFileRecord& rec) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             result = 101;
+            rec.writeFailed = true;
             break;
         }
         done += static_cast<std::size_t>(n);
@@ -62,9 +66,26 @@ int FlushOutput(OpenFileRecord& rec) {
     return result;
 }
 
+bool FinishReplace(OpenFileRecord& rec, bool keep) {
+    if (rec.tempPath.empty()) return true;
+    bool replaced = false;
+    if (keep) {
+        // fsync before the rename, so that the new name never points at contents still unwritten.
+        replaced = ::fsync(rec.fd) == 0 && ::rename(rec.tempPath.c_str(), rec.replacePath.c_str()) == 0;
+    }
+    if (!replaced) ::unlink(rec.tempPath.c_str());
+    rec.tempPath.clear();
+    rec.replacePath.clear();
+    return replaced;
+}
+
 void FlushAllTextFiles() {
-    for (OpenFileRecord& rec : openFiles)
-        if (rec.used && rec.mode == OpenMode::Output) (void)FlushOutput(rec);
+    // What was written completely takes its place; a rewrite that failed leaves the old file.
+    for (OpenFileRecord& rec : openFiles) {
+        if (!rec.used || rec.mode != OpenMode::Output) continue;
+        (void)FlushOutput(rec);
+        (void)FinishReplace(rec, !rec.writeFailed);
+    }
 }
 
 void Assign(ByteFile& f, const std::string& name) { f.name = name; }

@@ -89,9 +89,12 @@ int OpenText(TextFile& f, FileOp op, OpenMode mode) {
     int slot = FreeSlot();
     if (slot < 0) return Failed(4, f.name);
     int fd = -1;
-    int rc = mode == OpenMode::Input ? OpenForReading(f.name, fd) : OpenForWriting(f.name, fd);
+    std::string replacePath, tempPath;
+    int rc = mode == OpenMode::Input ? OpenForReading(f.name, fd) : OpenForWriting(f.name, fd, replacePath, tempPath);
     if (rc) return Failed(rc, f.name);
     f.slot = TakeSlot(slot, &f, fd, mode, f.name);
+    openFiles[f.slot].replacePath = replacePath;
+    openFiles[f.slot].tempPath = tempPath;
     return 0;
 }
 
@@ -110,9 +113,10 @@ int Close(TextFile& f) {
     // A buffer that cannot be written out keeps the file open, so nothing is dropped silently.
     if (rec->mode == OpenMode::Output && FlushOutput(*rec) != 0) return Failed(101, f.name);
     bool output = rec->mode == OpenMode::Output;
+    bool replaced = !output || FinishReplace(*rec, true);
     bool closed = ReleaseSlot(*rec);
     f.slot = -1;
-    if (!closed && output) return Failed(101, f.name);
+    if ((!closed || !replaced) && output) return Failed(101, f.name);
     return 0;
 }
 
@@ -194,7 +198,11 @@ bool Eof(TextFile& f) {
 }
 
 int Write(TextFile& f, const std::string& s) {
-    if (int fault = FaultFor(FileOp::Write, f.name)) return fault;
+    if (int fault = FaultFor(FileOp::Write, f.name)) {
+        // An injected fault stands for a full disk: the rewrite is then incomplete.
+        if (OpenFileRecord* open = OpenRecordOf(&f, f.slot)) open->writeFailed = true;
+        return fault;
+    }
     OpenFileRecord* rec;
     if (int rc = OutputOf(f, rec)) return rc;
     if (rec->outBuf.size() + s.size() > kFileBufferSize) {
