@@ -30,8 +30,14 @@ constexpr int kSizeFactor[kTextSizes][2] = {
     {3, 5}, {2, 3}, {3, 4}, {1, 1}, {4, 3}, {5, 3}, {2, 1}, {5, 2}, {3, 1}, {4, 1},
 };
 
+// How far from the text's origin a glyph's pixels are kept. The real faces stay within a few
+// hundred pixels even at size 10; a spoilt image may put its points tens of thousands apart,
+// and keeping all of those pixels could take gigabytes.
+constexpr int kGlyphReach = 1024;
+
 // The pixels of a thin solid line from (x1, y1) to (x2, y2), the same ones the line drawing
-// sets: the minor offset of step i is (2 i across + steps) / (2 steps), rounded down.
+// sets: the minor offset of step i is (2 i across + steps) / (2 steps), rounded down, worked
+// out in 64 bits. Only the steps within kGlyphReach of the origin are walked.
 void SegmentPixels(int x1, int y1, int x2, int y2, std::vector<std::pair<int, int>>& out) {
     const int dx = x2 - x1, dy = y2 - y1;
     const int adx = std::abs(dx), ady = std::abs(dy);
@@ -39,12 +45,18 @@ void SegmentPixels(int x1, int y1, int x2, int y2, std::vector<std::pair<int, in
     const int steps = xMajor ? adx : ady, across = xMajor ? ady : adx;
     const int majorDir = (xMajor ? dx : dy) < 0 ? -1 : 1;
     const int minorDir = (xMajor ? dy : dx) < 0 ? -1 : 1;
-    for (int i = 0; i <= steps; ++i) {
-        const int minor = steps > 0 ? (2 * i * across + steps) / (2 * steps) : 0;
+    const int majorStart = xMajor ? x1 : y1, minorStart = xMajor ? y1 : x1;
+    const int first = std::max(0, majorDir > 0 ? -kGlyphReach - majorStart : majorStart - kGlyphReach);
+    const int last = std::min(steps, majorDir > 0 ? kGlyphReach - majorStart : majorStart + kGlyphReach);
+    for (int i = first; i <= last; ++i) {
+        const int minor =
+            steps > 0 ? static_cast<int>((2LL * i * across + steps) / (2LL * steps)) : 0;
+        const int m = minorStart + minorDir * minor;
+        if (m < -kGlyphReach || m > kGlyphReach) continue;
         if (xMajor)
-            out.emplace_back(y1 + minorDir * minor, x1 + majorDir * i);
+            out.emplace_back(m, majorStart + majorDir * i);
         else
-            out.emplace_back(y1 + majorDir * i, x1 + minorDir * minor);
+            out.emplace_back(majorStart + majorDir * i, m);
     }
 }
 
