@@ -8,6 +8,7 @@
 //   realcheck where WIN X Y                        window coordinates of page pixel (X, Y)
 //   realcheck close WIN                            asks the window to close (WM_DELETE_WINDOW)
 //   realcheck tones FILE.raw RATE                  one line "START_MS LENGTH_MS HZ" per tone
+//   realcheck same A.png B.png                     0 when the two pictures have the same pixels
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
@@ -227,6 +228,17 @@ int Tones(int argc, char** argv) {
     return 0;
 }
 
+int Same(int argc, char** argv) {
+    if (argc != 4) return 2;
+    Picture a, b;
+    if (!ReadPng(argv[2], a) || !ReadPng(argv[3], b)) return 1;
+    if (a.width != b.width || a.height != b.height) {
+        std::printf("%dx%d against %dx%d\n", a.width, a.height, b.width, b.height);
+        return 1;
+    }
+    return CountDifferences(a, b, {}, true) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -237,6 +249,7 @@ int main(int argc, char** argv) {
     else if (cmd == "where") rc = Where(argc, argv);
     else if (cmd == "close") rc = Close(argc, argv);
     else if (cmd == "tones") rc = Tones(argc, argv);
+    else if (cmd == "same") rc = Same(argc, argv);
     if (rc == 2) std::fprintf(stderr, "realcheck: usage: see the top of tests/real/realcheck.cpp\n");
     return rc;
 }

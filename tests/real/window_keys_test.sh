@@ -1,0 +1,28 @@
+#!/bin/sh
+# The window's own conveniences: its title, Print Screen's numbered snapshots of the shown
+# picture (cursor included), and a resize that keeps the picture's shape; none of them reaches
+# the program. (Full screen needs a window manager to grant it, which a bare X server lacks.)
+. "$(dirname "$0")/lib.sh" "$@"
+
+simulate 'screenshot menu.png
+key k'
+start_display
+start_real ""
+wait_for 50 sh -c "[ \"\$(xdotool getwindowname $win)\" = Kvelinada ]" || fail "the window's title is not Kvelinada"
+expect_screen menu.png
+keys Print
+wait_for 50 test -f "$work/real/snimek001.png" || fail "Print Screen saved no snimek001.png"
+keys Print
+wait_for 50 test -f "$work/real/snimek002.png" || fail "a second Print Screen saved no snimek002.png"
+"$realcheck" same "$work/sim/menu.png" "$work/real/snimek001.png" || fail "the snapshot is not the picture shown"
+ls -a "$work/real" | grep -q part && fail "a partly written snapshot was left behind"
+ok "Print Screen saved snimek001.png and snimek002.png, the shown picture with its cursor"
+
+xdotool windowsize "$win" 900 700
+wait_for 50 sh -c "xdotool getwindowgeometry '$win' | grep -q 'Geometry: 900x700'" || fail "the window could not be resized"
+expect_screen menu.png
+ok "in a 900 x 700 window the whole page shows in shape"
+last_keys k
+expect_exit 0 "after K"
+expect_same_log
+ok "the program saw none of these keys: its run log is the simulated PC's"
