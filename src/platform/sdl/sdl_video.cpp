@@ -1,5 +1,7 @@
 // The real PC's screen: one window from InitGraph to CloseGraph, the page scaled by whole factors with black bars.
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,69 +17,134 @@ constexpr int kAreaH = 480;
 
 int videoState = 0;  // 0 not tried yet, 1 usable, -1 none
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* texture = nullptr;
+bool windowReady = false;           // the window and its surface exist
 std::vector<uint32_t> shownPixels;  // the last frame as colours, for exposes and resizes
 int shownHeight = 0;
+// The last frame as colour indices and its palette: a new frame is compared with it row by
+// row, so that only what changed is turned into colours and painted.
+std::vector<uint8_t> shownIndices;
+uint32_t shownPalette[16] = {};
 bool framePending = false;          // a frame came that the window does not show yet
 uint64_t pendingSinceUs = 0;        // when the oldest frame not yet shown came
+// The part of the area that changed since the window was last painted (inclusive), and
+// whether the whole window must be painted (first frame, resize, expose, a new picture height).
+int dirtyX1 = kAreaW, dirtyY1 = kAreaH, dirtyX2 = -1, dirtyY2 = -1;
+bool repaintAll = true;
 // What putting a frame on the screen has been costing (it rises at once and falls slowly).
 double presentCostUs = 2000;
 
-// Where the 640 x 480 area lands in the renderer's output: the largest whole scale that
+// Where the 640 x 480 area lands in the window's pixels: the largest whole scale that
 // fits, centred; a window smaller than the page gets a fractional scale instead.
 struct Placement {
     double scale;
     int x, y;
 };
 
+void OutputSize(int& ow, int& oh) {
+    ow = kAreaW, oh = kAreaH;
+    if (window) SDL_GetWindowSizeInPixels(window, &ow, &oh);
+}
+
 Placement Place() {
-    int ow = kAreaW, oh = kAreaH;
-    if (renderer) SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    int ow = 0, oh = 0;
+    OutputSize(ow, oh);
     double fit = std::min(double(ow) / kAreaW, double(oh) / kAreaH);
     double scale = fit >= 1 ? static_cast<int>(fit) : fit;
     if (scale <= 0) scale = 1;
     return {scale, static_cast<int>((ow - kAreaW * scale) / 2), static_cast<int>((oh - kAreaH * scale) / 2)};
 }
 
-// Renderer output pixels per window coordinate (more than 1 on a high-density display).
+// Window pixels per window coordinate (more than 1 on a high-density display).
 double OutputPerWindow() {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    OutputSize(ow, oh);
     return ww > 0 ? double(ow) / ww : 1.0;
 }
 
-void Present() {
-    if (!renderer) return;
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    if (shownHeight > 0) {
-        Placement p = Place();
-        SDL_Rect src{0, 0, kAreaW, shownHeight};
-        int top = (kAreaH - shownHeight) / 2;  // the 400-line text screen sits between bars
-        SDL_Rect dst{p.x, p.y + static_cast<int>(top * p.scale), static_cast<int>(kAreaW * p.scale),
-                     static_cast<int>(shownHeight * p.scale)};
-        SDL_RenderCopy(renderer, texture, &src, &dst);
+void MarkDirty(int x1, int y1, int x2, int y2) {
+    dirtyX1 = std::min(dirtyX1, x1), dirtyY1 = std::min(dirtyY1, y1);
+    dirtyX2 = std::max(dirtyX2, x2), dirtyY2 = std::max(dirtyY2, y2);
+}
+
+// The colour of area pixel (x, y): the picture, or black in the bars of the text screen.
+inline uint32_t AreaColour(int x, int y, int top) {
+    int row = y - top;
+    return row >= 0 && row < shownHeight ? shownPixels[static_cast<size_t>(row) * kAreaW + x] : 0xFF000000u;
+}
+
+// Paints the area pixels (x1, y1)-(x2, y2) into the window's surface, scaled, and gives the
+// window rectangle that they cover.
+SDL_Rect PaintArea(SDL_Surface* surface, const Placement& p, int x1, int y1, int x2, int y2) {
+    auto edge = [&](int a, int origin) { return origin + static_cast<int>(std::floor(a * p.scale)); };
+    int wx1 = std::max(0, edge(x1, p.x)), wx2 = std::min(surface->w, edge(x2 + 1, p.x));
+    int wy1 = std::max(0, edge(y1, p.y)), wy2 = std::min(surface->h, edge(y2 + 1, p.y));
+    if (wx1 >= wx2 || wy1 >= wy2) return {0, 0, 0, 0};
+    const int top = (kAreaH - shownHeight) / 2;  // the 400-line text screen sits between bars
+    const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
+                        surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF;
+    // Which area column each window column shows.
+    static std::vector<int> column;
+    column.resize(wx2 - wx1);
+    for (int wx = wx1; wx < wx2; ++wx)
+        column[wx - wx1] = std::clamp(static_cast<int>((wx - p.x) / p.scale), 0, kAreaW - 1);
+    const uint32_t* previousRow = nullptr;
+    int previousY = -1;
+    for (int wy = wy1; wy < wy2; ++wy) {
+        const int y = std::clamp(static_cast<int>((wy - p.y) / p.scale), 0, kAreaH - 1);
+        uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + wy * surface->pitch) + wx1;
+        if (y == previousY && previousRow) {
+            // A scaled row is the row above it again.
+            std::copy(previousRow, previousRow + (wx2 - wx1), out);
+            continue;
+        }
+        for (int i = 0; i < wx2 - wx1; ++i) {
+            uint32_t c = AreaColour(column[i], y, top);
+            out[i] = direct ? c : SDL_MapRGB(surface->format, (c >> 16) & 255, (c >> 8) & 255, c & 255);
+        }
+        previousRow = out;
+        previousY = y;
     }
-    SDL_RenderPresent(renderer);
+    return {wx1, wy1, wx2 - wx1, wy2 - wy1};
+}
+
+// Puts what changed on the screen: the window's bars and picture when all of it is due, else
+// the changed part only.
+void Present() {
+    if (!windowReady) return;
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) return;
+    static int lastW = -1, lastH = -1;
+    if (surface->w != lastW || surface->h != lastH) repaintAll = true;
+    lastW = surface->w, lastH = surface->h;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    Placement p = Place();
+    SDL_Rect rect{0, 0, 0, 0};
+    if (repaintAll) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        PaintArea(surface, p, 0, 0, kAreaW - 1, kAreaH - 1);
+        rect = {0, 0, surface->w, surface->h};
+    } else if (dirtyX1 <= dirtyX2) {
+        rect = PaintArea(surface, p, dirtyX1, dirtyY1, dirtyX2, dirtyY2);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (rect.w > 0 && rect.h > 0) SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+    repaintAll = false;
+    dirtyX1 = kAreaW, dirtyY1 = kAreaH, dirtyX2 = -1, dirtyY2 = -1;
 }
 
 void CloseWindow() {
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    texture = nullptr;
-    renderer = nullptr;
     window = nullptr;
+    windowReady = false;
     shownHeight = 0;
+    shownIndices.clear();
     framePending = false;
+    repaintAll = true;
 }
 
 void UploadAndPresent() {
     uint64_t start = BkNowUs();
-    SDL_Rect rect{0, 0, kAreaW, shownHeight};
-    SDL_UpdateTexture(texture, &rect, shownPixels.data(), kAreaW * 4);
     Present();
     framePending = false;
 #ifdef KVELIN_LATENCY_LOG
@@ -122,18 +189,15 @@ void BkVideoOpen() {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         scale = std::max(1, std::min(usable.w / kAreaW, usable.h / kAreaH));
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     window = SDL_CreateWindow("Kvelinada", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kAreaW * scale,
                               kAreaH * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // The window's own surface, painted by hand: no renderer, so no graphics driver is
+    // loaded, and only the part of a frame that changed is scaled and sent.
     if (window) {
         SDL_SetWindowMinimumSize(window, kAreaW / 2, kAreaH / 2);
-        // No vsync: the machine paces frames itself, and a blocking present would slow its clock-driven screens.
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        windowReady = SDL_GetWindowSurface(window) != nullptr;
     }
-    if (renderer)
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kAreaW, kAreaH);
-    if (!texture) {
+    if (!windowReady) {
         // The program has already been told there is a screen; it carries on without one.
         std::fprintf(stderr, "kvelin: cannot open the window: %s\n", SDL_GetError());
         CloseWindow();
@@ -146,7 +210,10 @@ void BkVideoOpen() {
     // far more than later ones, and would otherwise stretch the first tone that has a frame waiting.
     shownPixels.assign(static_cast<size_t>(kAreaW) * kAreaH, 0xFF000000u);
     shownHeight = kAreaH;
-    for (int i = 0; i < 2; ++i) UploadAndPresent();
+    for (int i = 0; i < 2; ++i) {
+        repaintAll = true;
+        UploadAndPresent();
+    }
 }
 
 void BkVideoClose() {
@@ -155,9 +222,32 @@ void BkVideoClose() {
 }
 
 void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* palette) {
-    if (!texture || width != kAreaW || height <= 0 || height > kAreaH) return;
-    shownPixels.resize(static_cast<size_t>(width) * height);
-    for (size_t i = 0; i < shownPixels.size(); ++i) shownPixels[i] = 0xFF000000u | palette[pixels[i] & 15];
+    if (!windowReady || width != kAreaW || height <= 0 || height > kAreaH) return;
+    const size_t count = static_cast<size_t>(width) * height;
+    const bool samePalette = std::equal(palette, palette + 16, shownPalette);
+    if (height != shownHeight || shownIndices.size() != count || !samePalette) {
+        // A new picture height or palette: every pixel is turned into its colour again.
+        if (height != shownHeight) repaintAll = true;
+        shownIndices.assign(pixels, pixels + count);
+        std::copy(palette, palette + 16, shownPalette);
+        shownPixels.resize(count);
+        for (size_t i = 0; i < count; ++i) shownPixels[i] = 0xFF000000u | palette[pixels[i] & 15];
+        MarkDirty(0, 0, kAreaW - 1, kAreaH - 1);
+    } else {
+        const int top = (kAreaH - height) / 2;
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* in = pixels + static_cast<size_t>(y) * width;
+            uint8_t* was = &shownIndices[static_cast<size_t>(y) * width];
+            if (std::memcmp(in, was, width) == 0) continue;
+            int x1 = 0, x2 = width - 1;
+            while (in[x1] == was[x1]) ++x1;
+            while (in[x2] == was[x2]) --x2;
+            uint32_t* out = &shownPixels[static_cast<size_t>(y) * width];
+            for (int x = x1; x <= x2; ++x) out[x] = 0xFF000000u | palette[in[x] & 15];
+            std::memcpy(was + x1, in + x1, x2 - x1 + 1);
+            MarkDirty(x1, top + y, x2, top + y);
+        }
+    }
 #ifdef KVELIN_LATENCY_LOG
     {
         int lit = 0;
@@ -176,7 +266,7 @@ void SdlPresentPending(uint64_t budgetUs, bool idle) {
     // A display slower than the refresh still shows every few refreshes, but never in the
     // middle of a tone: that would stretch the tone by the whole cost of the present.
     constexpr uint64_t kLongestHoldUs = 50000;
-    if (!framePending || !texture) return;
+    if (!framePending || !windowReady) return;
     bool heldTooLong = BkNowUs() - pendingSinceUs >= kLongestHoldUs && !SdlSpeakerSounding();
     if (idle || double(budgetUs) >= presentCostUs || heldTooLong) UploadAndPresent();
 }
@@ -184,7 +274,9 @@ void SdlPresentPending(uint64_t budgetUs, bool idle) {
 void SdlRepresent() {
     // The picture goes out again as a frame of its own at the next wait with room for it: an
     // expose or a resize in the middle of a tone must not stretch it by a present.
-    if (!texture || shownHeight <= 0) {
+    if (!windowReady) return;
+    repaintAll = true;
+    if (shownHeight <= 0) {
         Present();
         return;
     }
@@ -204,7 +296,7 @@ void SdlToggleFullScreen() {
 }
 
 bool SdlShownPicture(std::vector<uint32_t>& argb, int& width, int& height) {
-    if (!texture || shownHeight <= 0) return false;
+    if (!windowReady || shownHeight <= 0) return false;
     // What is about to be shown counts as shown: the key came after the program drew it.
     if (framePending) UploadAndPresent();
     argb = shownPixels;
