@@ -13,7 +13,7 @@ bool KeyPressed() {
 }
 
 unsigned char ReadKey() {
-    NoteKeyPoll(true);
+    NoteKeyTaken();
     BkPollInput();
     while (KbdEmpty()) {
         CheckBreak();

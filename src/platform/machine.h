@@ -49,9 +49,14 @@ void PaceDelay(uint64_t us);
 // withCursor false leaves the mouse cursor out. Returns the height (480 or 400).
 int ComposeFrame(std::vector<uint8_t>& pixels, uint32_t palette[16], bool withCursor = true);
 uint64_t FramesPresented();
-// A MouseButtons call right after a KeyPressed that found nothing is a waiting turn.
-void NoteKeyPoll(bool foundKey);
-bool TakeWaitTurn();  // true once after a KeyPressed that found nothing
+// What a MouseButtons call does besides reporting: after a KeyPressed that found nothing it is a
+// waiting turn (the picture is shown or the machine idles, then the buttons are sampled); after
+// a KeyPressed that found a key it samples the buttons without waiting, so that a screen whose
+// key waits behind a click sees the button let go; after anything else it reports the last sample.
+enum class MouseTurn { Report, Sample, Wait };
+void NoteKeyPoll(bool foundKey);  // KeyPressed
+void NoteKeyTaken();              // ReadKey
+MouseTurn TakeMouseTurn();
 
 // ---- mouse driver, for the frame composer ----
 // Draws the driver's cursor over a 640 x 480 picture of colour indices when it is shown.

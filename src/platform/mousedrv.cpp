@@ -183,12 +183,13 @@ uint16_t MouseY() {
 }
 
 // A call right after a KeyPressed that found nothing is a waiting turn: the picture is shown
-// or the machine idles, and the buttons are sampled afresh.
+// or the machine idles, and the buttons are sampled afresh. Right after a KeyPressed that found
+// a key the buttons are sampled too: a screen that takes a click over a waiting key comes round
+// to the key again without a waiting turn, and must not see the same click for ever.
 int MouseButtons() {
-    if (TakeWaitTurn()) {
-        PaceIdleTurn();
-        SampleButtons();
-    }
+    MouseTurn turn = TakeMouseTurn();
+    if (turn == MouseTurn::Wait) PaceIdleTurn();
+    if (turn != MouseTurn::Report) SampleButtons();
     int b, x, y;
     MouseGetStatus(b, x, y);
     return b;

@@ -15,7 +15,7 @@ static constexpr uint64_t kNoSlot = ~0ull;
 static uint64_t lastPresentSlot = kNoSlot;   // the refresh in which the last frame went out
 static uint64_t framesPresented = 0;         // frames shown since start
 static bool pictureChanged = true;           // the page, the palette, the cursor or the mode changed
-static bool keyPollFoundNothing = false;     // the last input call was a KeyPressed that found nothing
+static MouseTurn nextMouseTurn = MouseTurn::Report;  // set by the last keyboard call
 static DisplayMode displayMode = DisplayMode::Text;  // what the window shows while it is open
 static std::vector<uint8_t> shownText;       // the text picture last shown, to see what changed
 
@@ -26,7 +26,7 @@ void PacingResetForTests() {
     lastPresentSlot = kNoSlot;
     framesPresented = 0;
     pictureChanged = true;
-    keyPollFoundNothing = false;
+    nextMouseTurn = MouseTurn::Report;
     displayMode = DisplayMode::Text;
     shownText.clear();
 }
@@ -44,11 +44,13 @@ void SetDisplayMode(DisplayMode mode) {
 DisplayMode CurrentDisplayMode() { return displayMode; }
 uint64_t FramesPresented() { return framesPresented; }
 
-void NoteKeyPoll(bool foundKey) { keyPollFoundNothing = !foundKey; }
+void NoteKeyPoll(bool foundKey) { nextMouseTurn = foundKey ? MouseTurn::Sample : MouseTurn::Wait; }
 
-bool TakeWaitTurn() {
-    bool turn = keyPollFoundNothing;
-    keyPollFoundNothing = false;
+void NoteKeyTaken() { nextMouseTurn = MouseTurn::Report; }
+
+MouseTurn TakeMouseTurn() {
+    MouseTurn turn = nextMouseTurn;
+    nextMouseTurn = MouseTurn::Report;
     return turn;
 }
 

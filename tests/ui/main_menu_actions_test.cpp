@@ -59,6 +59,22 @@ TEST(MainMenuActions, ClickCountsOnceAndHoldingCountsOn) {
     EXPECT_LE(held, 7);
 }
 
+// A click leaves a waiting key in the buffer; while the button is held the clicks go on, and
+// the key must still come through between them instead of the menu spinning on a stale click.
+TEST(MainMenuActions, AKeyTypedWhileTheButtonIsHeldStillActs) {
+    for (int heldMs : {0, 60, 125, 130}) {
+        SimCase c;
+        PutSettings(c, 0, 0);
+        SimResult r = c.Run("mouse 200 245\nbuttons 1\nwait " + std::to_string(heldMs) +
+                            "\nkey H\nbuttons 0\nkey q\n");
+        ASSERT_EQ(r.exitCode, 125) << heldMs << " ms\n" << r.err;
+        std::string rec = U8(c.Get("zaznam.spk"));
+        ASSERT_NE(rec.find("hrát "), std::string::npos) << heldMs << " ms: H never acted";
+        EXPECT_GE(std::stoi(rec.substr(rec.find("hrát ") + 6)), 2) << heldMs << " ms: the hold counted";
+        EXPECT_NE(rec.find(U8(QuitLine())), std::string::npos) << heldMs << " ms";
+    }
+}
+
 TEST(MainMenuActions, SwitchesFlipAndTheSaveAfterTheMenuKeepsThem) {
     struct Case {
         std::string ini, script, iniAfter;
