@@ -189,6 +189,9 @@ void BkVideoOpen() {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         scale = std::max(1, std::min(usable.w / kAreaW, usable.h / kAreaH));
+    // The surface is the window system's own memory (shared with the X server where it can
+    // be), not a texture of a graphics driver in disguise.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window = SDL_CreateWindow("Kvelinada", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kAreaW * scale,
                               kAreaH * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     // The window's own surface, painted by hand: no renderer, so no graphics driver is
