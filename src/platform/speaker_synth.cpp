@@ -140,6 +140,16 @@ void SynthChange(SpeakerSynth& s, double hz, uint64_t atUs) {
 }
 
 void SynthRender(SpeakerSynth& s, float* out, int count) {
+    if (SynthQuiet(s)) {
+        // Faded out, nothing queued and every flank passed: the samples are silence, and the
+        // only state that moves on is the fade factor given to each position ahead.
+        for (int i = 0; i < count; ++i) {
+            out[i] = 0.0f;
+            s.env[(s.nextSample + kHalfWidth) & kMask] = 0.0f;
+            ++s.nextSample;
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         long n = static_cast<long>(s.nextSample);
         // Every flank before n + kHalfWidth touches sample n; later ones do not.
