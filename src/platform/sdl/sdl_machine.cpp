@@ -81,6 +81,19 @@ void BkWait(uint64_t untilUs, bool idle) {
         now = BkNowUs();
         if (now >= untilUs) return;
         uint64_t left = untilUs - now;
+        if (idle && eventsReady) {
+            // A wait for the user may end a little late, so it is one wait for events up
+            // to the first whole millisecond past its end: the program wakes once a refresh.
+            SDL_Event e;
+            bool got = SDL_WaitEventTimeout(&e, static_cast<int>((left + 999) / 1000));
+            // The wait has just asked the window system: the next look need not ask again.
+            lastPumpUs = BkNowUs();
+            if (got && SdlHandleEvent(e)) {
+                DrainEvents();
+                return;
+            }
+            continue;
+        }
         if (left <= kFineUs || !eventsReady) {
             SleepPreciselyUntil(untilUs, idle);
             // Input that came meanwhile waits for the caller's next look.
