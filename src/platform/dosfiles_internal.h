@@ -35,6 +35,9 @@ struct OpenFileRecord {
     std::string replacePath;
     std::string tempPath;
     bool writeFailed = false;
+    // A file this rewrite created: when the program ends abnormally after a failed write and
+    // nothing has reached the file, it is removed rather than left empty for the next run.
+    std::string createdPath;
 };
 
 // DOS had a handful of handles for the program; more than this at once is "too many open files".
@@ -76,7 +79,8 @@ int ResolveDosName(const std::string& name, ResolvedName& out);
 int OpenForReading(const std::string& name, int& fd);
 // Creates the file, or for an entry that matches it in any case opens a sibling scratch file
 // that replaces it at close (replacePath and tempPath set, else left empty): 0 and fd, or 3, 5.
-int OpenForWriting(const std::string& name, int& fd, std::string& replacePath, std::string& tempPath);
+int OpenForWriting(const std::string& name, int& fd, std::string& replacePath, std::string& tempPath,
+                   std::string& createdPath);
 // The new contents of a rewritten file take its place (true), or are thrown away (false) when
 // keep is false or the replacement fails; either way the record then writes straight into
 // what it holds. A close keeps what the program wrote; an abnormal end keeps it only when

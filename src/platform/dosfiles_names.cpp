@@ -147,7 +147,8 @@ int OpenForReading(const std::string& name, int& fd) {
     return 0;
 }
 
-int OpenForWriting(const std::string& name, int& fd, std::string& replacePath, std::string& tempPath) {
+int OpenForWriting(const std::string& name, int& fd, std::string& replacePath, std::string& tempPath,
+                   std::string& createdPath) {
     ResolvedName r;
     if (int rc = ResolveDosName(name, r)) return rc;
     int h;
@@ -181,6 +182,7 @@ int OpenForWriting(const std::string& name, int& fd, std::string& replacePath, s
         h = ::open(r.hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     }
     if (h < 0) return DosCodeForErrno(errno, 5);
+    createdPath = r.hostPath;
     fd = h;
     return 0;
 }

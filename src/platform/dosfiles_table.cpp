@@ -34,6 +34,7 @@ int TakeSlot(int slot, const void* owner, int fd, OpenMode mode, const std::stri
     rec.replacePath.clear();
     rec.tempPath.clear();
     rec.writeFailed = false;
+    rec.createdPath.clear();
     if (mode == OpenMode::Input && !rec.inBuf) rec.inBuf = new char[kFileBufferSize];
     if (mode == OpenMode::Output) rec.outBuf.reserve(kFileBufferSize);
     return slot;
@@ -85,6 +86,10 @@ void FlushAllTextFiles() {
         if (!rec.used || rec.mode != OpenMode::Output) continue;
         (void)FlushOutput(rec);
         (void)FinishReplace(rec, !rec.writeFailed);
+        struct stat st;
+        if (rec.writeFailed && !rec.createdPath.empty() && ::fstat(rec.fd, &st) == 0 && st.st_size == 0)
+            ::unlink(rec.createdPath.c_str());
+        rec.createdPath.clear();
     }
 }
 
