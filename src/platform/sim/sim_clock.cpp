@@ -10,7 +10,7 @@ uint64_t simNowUs = 0;
 
 namespace {
 
-constexpr uint64_t kSpinLimit = 50000000;  // calls without the clock moving before we call it a hang
+constexpr uint64_t kSpinLimit = 2000000;  // calls without the clock moving before we call it a hang
 uint64_t spinClock = 0;
 uint64_t spinCalls = 0;
 
