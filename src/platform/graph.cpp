@@ -62,6 +62,7 @@ static void StartGraphicsPage() {
     ResetGraphSettings();
     ResetTextSettings();
     std::memset(graphPage.pixels, 0, sizeof graphPage.pixels);
+    StampRect(0, 0, kPageWidth - 1, kPageHeight - 1);
     MarkPageChanged();
 }
 

@@ -7,12 +7,29 @@
 #include "platform/graph_state.h"
 #include "platform/machine.h"
 
+uint64_t pageTileStamp[kTilesY][kTilesX] = {};
+uint64_t pageStamp = 0;
+
+void StampRect(int x1, int y1, int x2, int y2) {
+    ++pageStamp;
+    for (int ty = y1 / kTileSize; ty <= y2 / kTileSize; ++ty)
+        for (int tx = x1 / kTileSize; tx <= x2 / kTileSize; ++tx) pageTileStamp[ty][tx] = pageStamp;
+}
+
+uint64_t RectStamp(int x1, int y1, int x2, int y2) {
+    uint64_t latest = 0;
+    for (int ty = y1 / kTileSize; ty <= y2 / kTileSize; ++ty)
+        for (int tx = x1 / kTileSize; tx <= x2 / kTileSize; ++tx) latest = std::max(latest, pageTileStamp[ty][tx]);
+    return latest;
+}
+
 // Sets a pixel known to be on the screen; notes whether the page really changed.
 static inline void SetPagePixel(int x, int y, uint8_t color, bool& changed) {
     uint8_t& p = graphPage.pixels[y][x];
     if (p != color) {
         p = color;
         changed = true;
+        StampPixel(x, y);
     }
 }
 
@@ -144,13 +161,18 @@ void Rectangle(int x1, int y1, int x2, int y2) {
 // fill. The pattern is laid on the screen grid, so fills of one pattern always agree.
 static void FillScreenRect(int x1, int y1, int x2, int y2) {
     const uint8_t fg = static_cast<uint8_t>(graphSettings.fillColor & 15);
-    // Each of the pattern's eight rows spelt out once across the screen's width.
+    // Each of the pattern's eight rows spelt out once across the screen's width, and kept
+    // for the next fill of the same pattern and colour.
     static uint8_t rows[8][kPageWidth];
-    const int firstRow = y1 & 7, rowCount = std::min(8, y2 - y1 + 1);
-    for (int k = 0; k < rowCount; ++k) {
-        const int r = (firstRow + k) & 7;
-        const uint8_t bits = graphSettings.fillPattern[r];
-        for (int x = 0; x < kPageWidth; ++x) rows[r][x] = (bits & (0x80 >> (x & 7))) ? fg : 0;
+    static uint8_t rowsPattern[8] = {};
+    static int rowsColour = -1;
+    if (rowsColour != fg || std::memcmp(rowsPattern, graphSettings.fillPattern, 8) != 0) {
+        for (int r = 0; r < 8; ++r) {
+            const uint8_t bits = graphSettings.fillPattern[r];
+            for (int x = 0; x < kPageWidth; ++x) rows[r][x] = (bits & (0x80 >> (x & 7))) ? fg : 0;
+        }
+        std::memcpy(rowsPattern, graphSettings.fillPattern, 8);
+        rowsColour = fg;
     }
     const int n = x2 - x1 + 1;
     bool changed = false;
@@ -161,6 +183,7 @@ static void FillScreenRect(int x1, int y1, int x2, int y2) {
         if (std::memcmp(dst, src, n) != 0) {
             std::memcpy(dst, src, n);
             changed = true;
+            StampRun(x1, x2, y);
         }
     }
     if (changed) MarkPageChanged();
@@ -207,7 +230,10 @@ void ClearDevice() {
     const uint8_t* first = &graphPage.pixels[0][0];
     bool changed = std::any_of(first, first + sizeof graphPage.pixels, [](uint8_t p) { return p != 0; });
     std::memset(graphPage.pixels, 0, sizeof graphPage.pixels);
-    if (changed) MarkPageChanged();
+    if (changed) {
+        StampRect(0, 0, kPageWidth - 1, kPageHeight - 1);
+        MarkPageChanged();
+    }
 }
 
 void ClearViewPort() {
@@ -218,7 +244,10 @@ void ClearViewPort() {
     for (int y = graphSettings.vpY1; y <= graphSettings.vpY2; ++y) {
         uint8_t* row = &graphPage.pixels[y][graphSettings.vpX1];
         const int n = graphSettings.vpX2 - graphSettings.vpX1 + 1;
-        if (!changed) changed = std::any_of(row, row + n, [](uint8_t p) { return p != 0; });
+        if (std::any_of(row, row + n, [](uint8_t p) { return p != 0; })) {
+            changed = true;
+            StampRun(graphSettings.vpX1, graphSettings.vpX2, y);
+        }
         std::memset(row, 0, n);
     }
     if (changed) MarkPageChanged();

@@ -6,6 +6,8 @@
 // reach beyond those lines. Text is always drawn across; the direction is only kept.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "platform/font_format.h"
 #include "platform/graph.h"
@@ -83,10 +85,45 @@ int TextHeight(const std::string& /*text*/) {
     return s ? static_cast<int>(std::lround(s->capHeight)) : 0;
 }
 
+namespace {
+
+// A text as last drawn: a box that holds its pixels (screen, inclusive; empty when x1 > x2) and
+// the page's stamp right after it was drawn. When no tile in the box has changed since, the
+// page still shows exactly that text, and drawing it again would change nothing.
+struct DrawnText {
+    int x1, y1, x2, y2;
+    uint64_t stamp;
+};
+
+constexpr size_t kMostTextsRemembered = 512;
+std::unordered_map<std::string, DrawnText> drawnTexts;
+
+// Everything that decides which pixels a text sets, and in what colour.
+void TextKey(std::string& key, int x, int y, const std::string& text) {
+    const int fields[] = {static_cast<int>(fontGeneration), graphSettings.font, graphSettings.textSize,
+                          graphSettings.textHoriz, graphSettings.textVert, x, y, graphSettings.vpX1,
+                          graphSettings.vpY1, graphSettings.vpX2, graphSettings.vpY2, graphSettings.vpClip ? 1 : 0,
+                          graphSettings.color & 15};
+    key.assign(reinterpret_cast<const char*>(fields), sizeof fields);
+    key += text;
+}
+
+}  // namespace
+
 void OutTextXY(int x, int y, const std::string& text) {
     if (!GraphReady()) return;
     const SizedFont* s = CurrentSized();
     if (!s || text.empty()) return;
+    // Screens that wait redraw the same texts many times a second: a text whose pixels
+    // nobody has touched since it was drawn is still there.
+    static std::string key;
+    TextKey(key, x, y, text);
+    auto known = drawnTexts.find(key);
+    if (known != drawnTexts.end()) {
+        const DrawnText& d = known->second;
+        if (d.x1 > d.x2 || RectStamp(d.x1, d.y1, d.x2, d.y2) <= d.stamp) return;
+    }
+    DrawnText drawn{kPageWidth, kPageHeight, -1, -1, 0};
     double pen = graphSettings.vpX1 + x;
     if (graphSettings.textHoriz == CenterText) pen -= Advance(*s, text) / 2;
     else if (graphSettings.textHoriz == RightText) pen -= Advance(*s, text);
@@ -105,6 +142,12 @@ void OutTextXY(int x, int y, const std::string& text) {
         const int gx1 = ox + b.x1, gx2 = ox + b.x2, gy1 = oy + b.y1, gy2 = oy + b.y2;
         if (gx2 < clip.x1 || gx1 > clip.x2 || gy2 < clip.y1 || gy1 > clip.y2) continue;
         const bool inside = gx1 >= clip.x1 && gx2 <= clip.x2 && gy1 >= clip.y1 && gy2 <= clip.y2;
+        // The glyph's box as far as it is on the page: what it may have drawn.
+        const int bx1 = std::max(gx1, clip.x1), by1 = std::max(gy1, clip.y1);
+        const int bx2 = std::min(gx2, clip.x2), by2 = std::min(gy2, clip.y2);
+        drawn.x1 = std::min(drawn.x1, bx1), drawn.x2 = std::max(drawn.x2, bx2);
+        drawn.y1 = std::min(drawn.y1, by1), drawn.y2 = std::max(drawn.y2, by2);
+        bool glyphChanged = false;
         for (uint32_t i = s->spanStart[c]; i < s->spanStart[c + 1]; ++i) {
             const GlyphSpan& sp = s->spans[i];
             const int y = oy + sp.dy;
@@ -113,13 +156,25 @@ void OutTextXY(int x, int y, const std::string& text) {
                 if (y < clip.y1 || y > clip.y2) continue;
                 x1 = std::max(x1, clip.x1);
                 x2 = std::min(x2, clip.x2);
+                if (x1 > x2) continue;
             }
             uint8_t* row = graphPage.pixels[y];
             for (int x = x1; x <= x2; ++x) {
-                changed |= row[x] != color;
+                glyphChanged |= row[x] != color;
                 row[x] = color;
             }
         }
+        if (glyphChanged) {
+            changed = true;
+            StampRect(bx1, by1, bx2, by2);
+        }
     }
     if (changed) MarkPageChanged();
+    drawn.stamp = pageStamp;
+    if (known != drawnTexts.end()) {
+        known->second = drawn;
+    } else {
+        if (drawnTexts.size() >= kMostTextsRemembered) drawnTexts.clear();
+        drawnTexts.emplace(key, drawn);
+    }
 }

@@ -46,6 +46,8 @@ struct LoadedFont {
 };
 
 extern LoadedFont textFonts[kFontSlots];
+// Raised whenever a font is loaded, so that nothing drawn with an older face counts as current.
+extern uint32_t fontGeneration;
 
 // Checks an image and, when it is sound, loads it into font; otherwise gives the error
 // code (grInvalidFont) and leaves font as it was. Never reads outside size bytes.

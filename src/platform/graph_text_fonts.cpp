@@ -12,6 +12,7 @@
 #include "platform/graph_text.h"
 
 LoadedFont textFonts[kFontSlots];
+uint32_t fontGeneration = 0;
 
 namespace {
 
@@ -145,6 +146,7 @@ int LoadFontImage(const unsigned char* image, std::size_t size, LoadedFont& font
     f.capTop = capTop;
     f.loaded = true;
     font = std::move(f);
+    ++fontGeneration;
     return grOk;
 }
 

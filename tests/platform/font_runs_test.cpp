@@ -77,3 +77,66 @@ TEST_F(FontRuns, EveryGlyphMatchesItsStrokesInEveryFaceAndSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text drawn again comes back whole, whatever touched its pixels in between; drawn again
+// with nothing in between it changes nothing (and the page does not count as changed).
+TEST_F(FontRuns, ATextDrawnAgainComesBackOverWhateverTouchedIt) {
+    struct Overdraw {
+        const char* name;
+        void (*draw)();
+    };
+    const Overdraw cases[] = {
+        {"a bar over half of it", [] { SetFillStyle(SolidFill, 4); Bar(300, 230, 400, 260); }},
+        {"one pixel of its ink", [] {
+             for (int y = 0; y < kPageHeight; ++y)
+                 for (int x = 0; x < kPageWidth; ++x)
+                     if (graphPage.pixels[y][x] == 14) return PutPixel(x, y, 0);
+         }},
+        {"a line across it", [] { SetColor(0); Line(250, 240, 420, 241); }},
+        {"the same text in black", [] { SetColor(0); OutTextXY(320, 240, "Kvelinada"); }},
+        {"a cleared viewport", [] { SetViewPort(330, 200, 360, 280, true); ClearViewPort(); SetViewPort(0, 0, 639, 479, true); }},
+        {"a new mode", [] { SetGraphMode(VGAHi); }},
+    };
+    for (const Overdraw& o : cases) {
+        ClearDevice();
+        SetTextStyle(GothicFont, 0, 6);
+        SetTextJustify(CenterText, CenterTextV);
+        SetColor(14);
+        OutTextXY(320, 240, "Kvelinada");
+        static uint8_t drawn[kPageHeight][kPageWidth];
+        std::memcpy(drawn, graphPage.pixels, sizeof drawn);
+        ASSERT_GT(PageInk().pixels, 1000) << o.name;
+        o.draw();
+        ASSERT_NE(std::memcmp(drawn, graphPage.pixels, sizeof drawn), 0) << o.name << " changed nothing";
+        // What lies outside the text may stay changed; every pixel of the text is back.
+        SetTextStyle(GothicFont, 0, 6);
+        SetTextJustify(CenterText, CenterTextV);
+        SetColor(14);
+        OutTextXY(320, 240, "Kvelinada");
+        int missing = 0;
+        for (int y = 0; y < kPageHeight; ++y)
+            for (int x = 0; x < kPageWidth; ++x) missing += drawn[y][x] == 14 && graphPage.pixels[y][x] != 14;
+        EXPECT_EQ(missing, 0) << o.name;
+    }
+}
+
+TEST_F(FontRuns, ARegisteredFontReplacesWhatADrawnTextLooksLike) {
+    // The same text in the same slot, drawn again once a different face has been registered
+    // under that number, is drawn in the new face.
+    SetTextStyle(SmallFont, 0, 4);
+    SetColor(15);
+    ClearDevice();
+    OutTextXY(100, 100, "Kvelinada");
+    const Ink small = PageInk();
+    auto image = std::vector<unsigned char>(SimplexFontImage.data, SimplexFontImage.data + SimplexFontImage.size);
+    std::memcpy(image.data() + 10, "LITT", 4);  // the Simplex strokes under the Small font's name
+    ASSERT_EQ(RegisterBGIfont(image.data(), image.size()), SmallFont);
+    // Drawn over the old face: the new strokes add ink the old ones did not have.
+    OutTextXY(100, 100, "Kvelinada");
+    EXPECT_GT(PageInk().pixels, small.pixels);
+    ASSERT_EQ(RegisterBGIfont(SmallFontImage.data, SmallFontImage.size), SmallFont);
+}
+
+}  // namespace
