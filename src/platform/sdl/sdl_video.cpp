@@ -67,12 +67,6 @@ void MarkDirty(int x1, int y1, int x2, int y2) {
     dirtyX2 = std::max(dirtyX2, x2), dirtyY2 = std::max(dirtyY2, y2);
 }
 
-// The colour of area pixel (x, y): the picture, or black in the bars of the text screen.
-inline uint32_t AreaColour(int x, int y, int top) {
-    int row = y - top;
-    return row >= 0 && row < shownHeight ? shownPixels[static_cast<size_t>(row) * kAreaW + x] : 0xFF000000u;
-}
-
 // Paints the area pixels (x1, y1)-(x2, y2) into the window's surface, scaled, and gives the
 // window rectangle that they cover.
 SDL_Rect PaintArea(SDL_Surface* surface, const Placement& p, int x1, int y1, int x2, int y2) {
@@ -98,9 +92,15 @@ SDL_Rect PaintArea(SDL_Surface* surface, const Placement& p, int x1, int y1, int
             std::copy(previousRow, previousRow + (wx2 - wx1), out);
             continue;
         }
-        for (int i = 0; i < wx2 - wx1; ++i) {
-            uint32_t c = AreaColour(column[i], y, top);
-            out[i] = direct ? c : SDL_MapRGB(surface->format, (c >> 16) & 255, (c >> 8) & 255, c & 255);
+        const int row = y - top;
+        const uint32_t* in = row >= 0 && row < shownHeight ? &shownPixels[static_cast<size_t>(row) * kAreaW] : nullptr;
+        if (direct && in) {
+            for (int i = 0; i < wx2 - wx1; ++i) out[i] = in[column[i]];
+        } else {
+            for (int i = 0; i < wx2 - wx1; ++i) {
+                uint32_t c = in ? in[column[i]] : 0xFF000000u;
+                out[i] = direct ? c : SDL_MapRGB(surface->format, (c >> 16) & 255, (c >> 8) & 255, c & 255);
+            }
         }
         previousRow = out;
         previousY = y;
