@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "app/font_registration.h"
@@ -13,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/bgi_images.h"
 #include "platform/graph.h"
+#include "platform/graph_state.h"
 #include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/sdl/sdl_backend.h"
@@ -51,7 +53,7 @@ void BM_PresentFrame(benchmark::State& state) {
         auto t0 = std::chrono::steady_clock::now();
         int height = ComposeFrame(pixels, palette, true);
         BkShowFrame(pixels.data(), 640, height, palette);
-        SdlRepresent();
+        SdlPresentPending(0, true);
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
         SDL_PumpEvents();
     }
@@ -67,6 +69,40 @@ void BM_PresentFrame(benchmark::State& state) {
     CloseGraph();
 }
 BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMicrosecond);
+
+// The worst case: every frame differs from the one before in nearly every pixel (the menu
+// and its colours turned round, by turns).
+void BM_PresentWholePage(benchmark::State& state) {
+    if (!OpenMenuScreen()) {
+        state.SkipWithError("no window: run under a display");
+        return;
+    }
+    static uint8_t pages[2][kPageHeight][kPageWidth];
+    std::memcpy(pages[0], graphPage.pixels, sizeof pages[0]);
+    for (int y = 0; y < kPageHeight; ++y)
+        for (int x = 0; x < kPageWidth; ++x) pages[1][y][x] = static_cast<uint8_t>(15 - pages[0][y][x]);
+    std::vector<uint8_t> pixels;
+    uint32_t palette[16];
+    std::vector<double> us;
+    int which = 0;
+    for (auto _ : state) {
+        which ^= 1;
+        std::memcpy(graphPage.pixels, pages[which], sizeof pages[which]);
+        auto t0 = std::chrono::steady_clock::now();
+        int height = ComposeFrame(pixels, palette, true);
+        BkShowFrame(pixels.data(), 640, height, palette);
+        SdlPresentPending(0, true);
+        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        SDL_PumpEvents();
+    }
+    std::sort(us.begin(), us.end());
+    if (!us.empty()) {
+        state.counters["median_us"] = us[us.size() / 2];
+        state.counters["max_us"] = us.back();
+    }
+    CloseGraph();
+}
+BENCHMARK(BM_PresentWholePage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
