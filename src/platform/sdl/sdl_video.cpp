@@ -270,8 +270,14 @@ void SdlPresentPending(uint64_t budgetUs, bool idle) {
     // middle of a tone: that would stretch the tone by the whole cost of the present.
     constexpr uint64_t kLongestHoldUs = 50000;
     if (!framePending || !windowReady) return;
-    bool heldTooLong = BkNowUs() - pendingSinceUs >= kLongestHoldUs && !SdlSpeakerSounding();
-    if (idle || double(budgetUs) >= presentCostUs || heldTooLong) UploadAndPresent();
+    // A present's cost is only an estimate: one that runs over its budget while a tone
+    // sounds would stretch the tone, so a sounding speaker holds the frame back.
+    if (idle) {
+        UploadAndPresent();
+        return;
+    }
+    if (SdlSpeakerSounding()) return;
+    if (double(budgetUs) >= presentCostUs || BkNowUs() - pendingSinceUs >= kLongestHoldUs) UploadAndPresent();
 }
 
 void SdlRepresent() {
