@@ -81,6 +81,20 @@ void BM_MainMenuPass(benchmark::State& state) {
 }
 BENCHMARK(BM_MainMenuPass)->Unit(benchmark::kMicrosecond);
 
+// The main menu's waiting turn alone, as it runs sixty times a second while the menu waits.
+void BM_MainMenuWaitingTurn(benchmark::State& state) {
+    const std::string dir = BenchStartGame();
+    MainMenuPass();
+    const uint64_t first = PageHash();
+    TimedLoop(state, [] {
+        DrawMainMenuWaitingTurn(1);
+        benchmark::DoNotOptimize(KeyPressed());
+    });
+    Require(PageHash() == first, "the waiting turn changed the picture");
+    BenchEndGame(dir);
+}
+BENCHMARK(BM_MainMenuWaitingTurn)->Unit(benchmark::kMicrosecond);
+
 // One help page as the viewer draws it: backdrop, title, 30 lines of text in the page's
 // style, the footer and the position. The lines come from the help file itself.
 std::vector<std::string> helpLines;
