@@ -1,8 +1,10 @@
-# Set-up and everyday commands: `make run` builds and starts the program, `make test` builds and runs every test.
+# Set-up and everyday commands: `make run` builds and starts the program, `make test` builds and runs every test,
+# `make bench` builds the benchmarks in their own build and prints every performance figure against its goal.
 BUILD ?= build
+BENCH_BUILD ?= build-bench
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps configure clean
+.PHONY: run test build deps configure clean bench
 
 run: build
 	cd $(BUILD)/game && ./kvelin
@@ -18,6 +20,12 @@ configure: deps
 
 deps:
 	@tools/install-deps.sh
+
+# An optimised build of its own with the benchmarks in it; the tests' build is left alone.
+bench: deps
+	@[ -f $(BENCH_BUILD)/CMakeCache.txt ] || cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DKVELIN_BENCH=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target kvelin kvelin-bench bench_pages bench_present bench_credits bench_tones
+	tools/bench.sh $(BENCH_BUILD)
 
 clean:
 	rm -rf $(BUILD)
