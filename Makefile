@@ -21,9 +21,9 @@ configure: deps
 deps:
 	@tools/install-deps.sh
 
-# An optimised build of its own with the benchmarks in it; the tests' build is left alone.
+# A build of its own (the same build type as the shipped one) with the benchmarks in it; the tests' build is left alone.
 bench: deps
-	@[ -f $(BENCH_BUILD)/CMakeCache.txt ] || cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DKVELIN_BENCH=ON
+	@[ -f $(BENCH_BUILD)/CMakeCache.txt ] || cmake -S . -B $(BENCH_BUILD) -DKVELIN_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target kvelin kvelin-bench bench_pages bench_present bench_credits bench_tones
 	tools/bench.sh $(BENCH_BUILD)
 
