@@ -1,0 +1,242 @@
+#!/bin/sh
+# Prints every performance figure beside its goal, as one table: `make bench`.
+# Usage: tools/bench.sh BUILD_DIR   (a build configured with -DKVELIN_BENCH=ON and built)
+# The page figures come from Google Benchmark on the simulated PC; the process figures from the
+# real kvelin under a display of its own (Xvfb), driven by xdotool and read from /proc.
+set -u
+build=$(cd "${1:-build-bench}" && pwd)
+game=$build/game
+bench=$build/bench
+work=$(mktemp -d /tmp/kvelin-bench-XXXXXX)
+xvfb_pid=""
+prog_pid=""
+cleanup() {
+  [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  if [ -n "${KVELIN_KEEP_CASES:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+fail() { echo "bench: $*" >&2; exit 1; }
+note() { echo "  $*" >&2; }
+
+for f in "$game/kvelin" "$game/kvelin-bench" "$bench/bench_pages" "$bench/bench_present" \
+         "$bench/bench_credits" "$bench/bench_tones"; do
+  [ -x "$f" ] || fail "$f is missing: configure with -DKVELIN_BENCH=ON and build (make bench does both)"
+done
+for tool in Xvfb xdotool awk; do
+  command -v $tool >/dev/null 2>&1 || fail "$tool is missing (tools/install-deps.sh installs it)"
+done
+
+rows="$work/rows"
+: >"$rows"
+# row FIGURE GOAL MEASURED MET
+row() { printf '%s\t%s\t%s\t%s\n' "$1" "$2" "$3" "$4" >>"$rows"; }
+# yes when the number $1 is below $2
+below() { awk -v a="$1" -v b="$2" 'BEGIN { print (a != "" && a + 0 < b + 0) ? "yes" : "NO" }'; }
+both() { [ "$1" = yes ] && [ "$2" = yes ] && echo yes || echo NO; }
+
+# A counter of a Google Benchmark JSON report: counter NAME BENCHMARK FILE
+counter() {
+  awk -v want="\"$2\"," -v key="\"$1\":" '
+    $1 == "\"name\":" { inside = ($2 == want) }
+    inside && $1 == key { v = $2; sub(/,$/, "", v); printf "%.1f", v; exit }' "$3"
+}
+
+echo "Page figures (simulated PC, Google Benchmark) ..." >&2
+"$bench/bench_pages" --benchmark_min_time=1 --benchmark_format=json >"$work/pages.json" 2>"$work/pages.err" ||
+  fail "bench_pages failed: $(cat "$work/pages.err")"
+menu=$(counter median_us BM_MainMenuPass "$work/pages.json")
+help=$(counter median_us BM_HelpPage "$work/pages.json")
+turn=$(counter median_us BM_MainMenuWaitingTurn "$work/pages.json")
+row "one main-menu pass on the page (median)" "< 150 us" "$menu us" "$(below "$menu" 150)"
+row "one help page on the page (median)" "< 200 us" "$help us" "$(below "$help" 200)"
+note "main-menu waiting turn alone: median $turn us"
+
+echo "Credits (simulated PC) ..." >&2
+"$bench/bench_credits" >"$work/credits.txt" 2>&1
+credits_rc=$?
+credits=$(head -n 1 "$work/credits.txt")
+moved=$(echo "$credits" | awk '{ for (i = 1; i < NF; i++) if ($i == "moved-by-5") m = $(i + 1); else if ($i == "compared") c = $(i + 1); print m "/" c }')
+row "credits: frames that move the text exactly 5 px" "all" "$moved" "$([ $credits_rc = 0 ] && echo yes || echo NO)"
+note "$credits"
+
+# A display of our own.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+i=0
+while [ ! -s "$work/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+
+echo "Presenting frames (real window) ..." >&2
+"$bench/bench_present" --benchmark_min_time=1 --benchmark_format=json >"$work/present.json" 2>"$work/present.err" ||
+  fail "bench_present failed: $(cat "$work/present.err")"
+present=$(counter median_us BM_PresentFrame "$work/present.json")
+whole=$(counter median_us BM_PresentWholePage "$work/present.json")
+row "presenting one frame (median)" "< 1000 us" "$present us" "$(below "$present" 1000)"
+note "presenting a frame that changes every pixel: median $whole us"
+
+# A game directory with sounds and music as given: game_dir DIR BINARY SOUND MUSIC
+game_dir() {
+  mkdir -p "$1"
+  cp "$game/HELP.TXT" "$game/credits.tex" "$1/"
+  ln -s "$2" "$1/kvelin"
+  printf '%s\r\n%s\r\n' "$3" "$4" >"$1/kvelin.ini"
+}
+find_window() {
+  win=""
+  i=0
+  while [ -z "$win" ] && [ $i -lt 100 ]; do
+    win=$(xdotool search --name '^Kvelinada$' 2>/dev/null | head -n 1)
+    [ -n "$win" ] || sleep 0.1
+    i=$((i + 1))
+  done
+  [ -n "$win" ] || fail "no window appeared"
+}
+keys() { xdotool key --window "$win" "$@" >/dev/null 2>&1 || fail "xdotool could not send $*"; }
+# Processor time of every thread of the program, in nanoseconds.
+cpu_ns() { cat /proc/"$prog_pid"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
+# Per cent of one core over the next N seconds.
+idle_cpu() {
+  a=$(cpu_ns)
+  sleep "$1"
+  b=$(cpu_ns)
+  awk -v a="$a" -v b="$b" -v s="$1" 'BEGIN { printf "%.2f", (b - a) / (s * 1e7) }'
+}
+wait_exit() {
+  i=0
+  while [ ! -s "$1/rc.txt" ] && [ $i -lt 200 ]; do sleep 0.1; i=$((i + 1)); done
+  [ -s "$1/rc.txt" ] || fail "the program did not end ($2)"
+  prog_pid=""
+  [ "$(cat "$1/rc.txt")" = 0 ] || fail "exit code $(cat "$1/rc.txt") ($2)"
+}
+
+echo "Idle processor use and memory (kvelin, 3 x 10 s) ..." >&2
+d=$work/idle
+game_dir "$d" "$game/kvelin" 0 0
+# The audio device of a desktop is there too, with its thread: SDL's dummy driver stands in for it.
+(cd "$d" && SDL_AUDIODRIVER=dummy exec ./kvelin /nomouse >out.txt 2>err.txt) &
+prog_pid=$!
+(wait $prog_pid; echo $? >"$d/rc.txt") 2>/dev/null &
+find_window
+sleep 3
+cpu_menu=$(idle_cpu 10)
+keys n
+sleep 1
+cpu_help=$(idle_cpu 10)
+keys q
+sleep 1
+keys h
+sleep 1
+cpu_new=$(idle_cpu 10)
+keys q
+sleep 1
+rss=$(awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' /proc/"$prog_pid"/status)
+threads=$(ls /proc/"$prog_pid"/task | wc -l)
+keys k
+wait_exit "$d" "K in the main menu"
+for step in "Kontrola pritomnosti napovedy" "Uzavreni napovedy" "Navrat z menu"; do
+  grep -q "$step" "$d/kvelin.log" || fail "the run did not reach the screens it measures (no \"$step\" in the log)"
+done
+row "processor, idle in the main menu, 10 s" "< 2 %" "$cpu_menu %" "$(below "$cpu_menu" 2)"
+row "processor, idle in the help viewer, 10 s" "< 2 %" "$cpu_help %" "$(below "$cpu_help" 2)"
+row "processor, idle in the new-game menu, 10 s" "< 2 %" "$cpu_new %" "$(below "$cpu_new" 2)"
+row "peak resident memory of kvelin" "< 40 MB" "$rss MB" "$(below "$rss" 40)"
+note "threads at the end: $threads"
+
+echo "Input to frame, start-up (kvelin-bench) ..." >&2
+d=$work/latency
+game_dir "$d" "$game/kvelin-bench" 0 0
+started=$(date +%s%6N)
+(cd "$d" && KVELIN_BENCH_LOG="$d/bench.log" SDL_AUDIODRIVER=dummy exec ./kvelin >out.txt 2>err.txt) &
+prog_pid=$!
+(wait $prog_pid; echo $? >"$d/rc.txt") 2>/dev/null &
+find_window
+sleep 3
+n=0
+while [ $n -lt 25 ]; do
+  keys Down
+  sleep 0.15
+  keys Up
+  sleep 0.15
+  n=$((n + 1))
+done
+# Clicks on the player count: each one raises it and repaints the menu.
+wx=$((($(xdotool getwindowgeometry "$win" | awk '/Geometry/ { split($2, g, "x"); print g[1] }') - 1280) / 2 + 400))
+n=0
+while [ $n -lt 20 ]; do
+  xdotool mousemove --window "$win" $wx 490 click 1 >/dev/null 2>&1 || fail "xdotool could not click"
+  sleep 0.2
+  n=$((n + 1))
+done
+keys k
+wait_exit "$d" "K after the latency run"
+# Each input against the first frame presented after the program took it in.
+awk '
+  $1 == "clock" { wall = $2; mono = $3 }
+  $1 == "input" { ev[++ne] = $3; took[ne] = $4 }
+  $1 == "frame" && !menu && $3 > 100000 { menu = 1; menuframe = $2 }
+  $1 == "present" { ps[++np] = $2; pe[np] = $3 }
+  END {
+    j = 1
+    for (i = 1; i <= ne; i++) {
+      while (j <= np && ps[j] < took[i]) j++
+      if (j > np) { missing++; continue }
+      lat[++nl] = (pe[j] - ev[i]) / 1000
+    }
+    # the first menu frame goes out with the first present after it was handed over
+    for (k = 1; k <= np; k++) if (ps[k] >= menuframe) { first = pe[k]; break }
+    n = asort(lat)
+    printf "%d %d %.2f %.2f %.0f\n", n, missing, n ? lat[int((n + 1) / 2)] : -1, n ? lat[n] : -1, (first - mono + wall)
+  }' "$d/bench.log" >"$work/latency.txt"
+read events missing median worst menu_wall <"$work/latency.txt"
+startup=$(awk -v s="$started" -v m="$menu_wall" 'BEGIN { printf "%.0f", (m - s) / 1000 - 1776 }')
+row "key or click to frame presented (median)" "< 5 ms" "$median ms" "$(below "$median" 5)"
+row "key or click to frame presented (worst)" "< 16.7 ms" "$worst ms" "$([ "$missing" = 0 ] && below "$worst" 16.7 || echo NO)"
+row "start-up to the first main-menu frame, beyond 1776 ms" "< 150 ms" "$startup ms" "$(below "$startup" 150)"
+note "$events inputs measured, $missing without a frame after them"
+
+echo "Tones (kvelin-bench, SDL's disk audio driver) ..." >&2
+d=$work/tones
+game_dir "$d" "$game/kvelin-bench" 1 1
+# The recording runs a little slower than the clock, so no tone change ever reaches it late.
+(cd "$d" && KVELIN_BENCH_LOG="$d/bench.log" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$d/sound.raw" \
+  SDL_DISKAUDIODELAY=11 exec ./kvelin /nomouse >out.txt 2>err.txt) &
+prog_pid=$!
+(wait $prog_pid; echo $? >"$d/rc.txt") 2>/dev/null &
+find_window
+sleep 3
+# Menu ticks, the help viewer's line ticks and its key tone, Enter on the player count, the
+# quit sweep, the credits' ticks and the exit tune.
+keys Down
+sleep 0.5
+keys n
+sleep 1.5
+keys q
+sleep 1
+keys Return
+sleep 0.5
+keys End
+sleep 0.3
+keys Return
+sleep 4
+keys Escape
+wait_exit "$d" "Esc in the credits"
+"$bench/bench_tones" "$d/bench.log" "$d/sound.raw" 48000 >"$work/tones.txt"
+tones_rc=$?
+tones=$(cat "$work/tones.txt")
+len=$(echo "$tones" | sed -n 's/.*worst length error \([0-9.]*\) ms.*/\1/p')
+pitch=$(echo "$tones" | sed -n 's/.*worst pitch error \([0-9.]*\) %.*/\1/p')
+row "speaker: tone lengths in the recorded audio" "within 0.1 ms" "$len ms" "$([ $tones_rc = 0 ] && below "$len" 0.1 || echo NO)"
+row "speaker: pitch against the timer-quantised value" "within 0.5 %" "$pitch %" "$([ $tones_rc = 0 ] && below "$pitch" 0.5 || echo NO)"
+note "$tones"
+
+echo >&2
+awk -F '\t' '
+  { f[NR] = $1; g[NR] = $2; m[NR] = $3; ok[NR] = $4; if (length($1) > w) w = length($1) }
+  END {
+    printf "%-" w "s  %-14s  %-14s  %s\n", "figure", "goal", "measured", "met?"
+    for (i = 1; i <= NR; i++) printf "%-" w "s  %-14s  %-14s  %s\n", f[i], g[i], m[i], ok[i]
+  }' "$rows"
+echo "($(nproc) cores; load average $(cut -d " " -f 1-3 /proc/loadavg))"
+! grep -q "	NO$" "$rows"
