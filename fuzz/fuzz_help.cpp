@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t control = in.Take();
     std::string script;
     for (int i = 0; i < control % 4; ++i) script += kActions[in.Take() % 8];
-    script += "key q\nkey q\nkey q\n";
+    // Home and Ctrl+F10 open the go-to prompt too, where q is ignored: Enter closes it first.
+    script += "key Enter\nkey q\nkey q\nkey q\n";
     FuzzFreshMachine(script);
     soundOn = control >> 7;
     FuzzPut("HELP.TXT", in.data, in.size);
