@@ -35,15 +35,18 @@ bool DrainEvents() {
 }
 
 // A wait for the user may end late; a timed one (Delay, a tone) sleeps to just short of
-// its end and spins the rest, since a sleeping thread can wake half a millisecond late.
+// its end and spins the rest, since a sleeping thread can wake late.
 void SleepPreciselyUntil(uint64_t untilUs, bool idle) {
-    constexpr uint64_t kSpinUs = 300;
+    // A busy machine can wake a sleeper a good fraction of a millisecond late; the spin
+    // itself never gives the processor away, as a yield could lose it for a whole time slice.
+    constexpr uint64_t kSpinUs = 1000;
     if (idle || untilUs < kSpinUs) {
         std::this_thread::sleep_until(clockStart + std::chrono::microseconds(untilUs));
         return;
     }
     std::this_thread::sleep_until(clockStart + std::chrono::microseconds(untilUs - kSpinUs));
-    while (BkNowUs() < untilUs) std::this_thread::yield();
+    while (BkNowUs() < untilUs) {
+    }
 }
 
 }  // namespace
