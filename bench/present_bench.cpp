@@ -31,7 +31,7 @@ bool OpenMenuScreen() {
     int buttons = 0;
     MouseReset(buttons);
     MouseShow(true);
-    hiScoreText = "0";
+    hiScoreText.assign(1, '0');
     DrawMainMenuScreen(1, 0, 0);
     DrawMainMenuWaitingTurn(1);
     return true;

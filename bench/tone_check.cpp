@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
         t.lengthMs = end - begin;
     }
     double worstLength = 0, worstLengthAsked = 0, worstPitch = 0;
+    size_t worstAt = 0;
     int pitched = 0;
     const size_t pairs = std::min(askedSounds.size(), foundSounds.size());
     for (size_t i = 0; i < pairs; ++i) {
@@ -144,7 +145,10 @@ int main(int argc, char** argv) {
         // that; tones in a row against the span of their calls, as the work between them
         // takes time of its own.
         const double wanted = a.tones == 1 ? a.wantedMs : a.lengthMs;
-        worstLength = std::max(worstLength, std::fabs(t.lengthMs - wanted));
+        if (std::fabs(t.lengthMs - wanted) > worstLength) {
+            worstLength = std::fabs(t.lengthMs - wanted);
+            worstAt = i;
+        }
         worstLengthAsked = std::max(worstLengthAsked, std::fabs(t.lengthMs - a.lengthMs));
         // Pitch, for tones of two periods or more: a tone alone from the zero crossings of its
         // middle (its ends fade), tones in a row from the pieces the analysis split them into.
@@ -171,5 +175,10 @@ int main(int argc, char** argv) {
     std::printf("sounds asked %zu found %zu (of %zu tones); worst length error %.3f ms (against the calls %.3f ms); "
                 "worst pitch error %.3f %% over %d tones of two periods or more\n",
                 askedSounds.size(), foundSounds.size(), asked.size(), worstLength, worstLengthAsked, worstPitch, pitched);
+    if (pairs > 0) {
+        const Sound& a = askedSounds[worstAt];
+        std::printf("longest miss: sound %zu of %d tone(s) from %.3f Hz, called for %.3f ms, found %.3f ms\n", worstAt,
+                    a.tones, a.hz, a.lengthMs, foundSounds[worstAt].lengthMs);
+    }
     return askedSounds.size() == foundSounds.size() && !askedSounds.empty() ? 0 : 1;
 }

@@ -93,7 +93,17 @@ find_window() {
   done
   [ -n "$win" ] || fail "no window appeared"
 }
+# Starts COMMAND in DIR (its output in out.txt and err.txt), notes its process, finds its window.
+start_in() {
+  dir=$1
+  shift
+  (cd "$dir"; exec "$@" >out.txt 2>err.txt) &
+  prog_pid=$!
+  find_window
+}
 keys() { xdotool key --window "$win" "$@" >/dev/null 2>&1 || fail "xdotool could not send $*"; }
+# The key that ends the program: its window may be gone before xdotool sends the release.
+last_key() { xdotool key --window "$win" "$1" >/dev/null 2>&1; }
 # Processor time of every thread of the program, in nanoseconds.
 cpu_ns() { cat /proc/"$prog_pid"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
 # Per cent of one core over the next N seconds.
@@ -103,22 +113,22 @@ idle_cpu() {
   b=$(cpu_ns)
   awk -v a="$a" -v b="$b" -v s="$1" 'BEGIN { printf "%.2f", (b - a) / (s * 1e7) }'
 }
+# Waits up to 20 s for the program to end with 0.
 wait_exit() {
   i=0
-  while [ ! -s "$1/rc.txt" ] && [ $i -lt 200 ]; do sleep 0.1; i=$((i + 1)); done
-  [ -s "$1/rc.txt" ] || fail "the program did not end ($2)"
+  while kill -0 "$prog_pid" 2>/dev/null && [ $i -lt 200 ]; do sleep 0.1; i=$((i + 1)); done
+  kill -0 "$prog_pid" 2>/dev/null && fail "the program did not end ($2)"
+  wait "$prog_pid"
+  rc=$?
   prog_pid=""
-  [ "$(cat "$1/rc.txt")" = 0 ] || fail "exit code $(cat "$1/rc.txt") ($2)"
+  [ "$rc" = 0 ] || fail "exit code $rc ($2)"
 }
 
 echo "Idle processor use and memory (kvelin, 3 x 10 s) ..." >&2
 d=$work/idle
 game_dir "$d" "$game/kvelin" 0 0
 # The audio device of a desktop is there too, with its thread: SDL's dummy driver stands in for it.
-(cd "$d" && SDL_AUDIODRIVER=dummy exec ./kvelin /nomouse >out.txt 2>err.txt) &
-prog_pid=$!
-(wait $prog_pid; echo $? >"$d/rc.txt") 2>/dev/null &
-find_window
+start_in "$d" env SDL_AUDIODRIVER=dummy ./kvelin /nomouse
 sleep 3
 cpu_menu=$(idle_cpu 10)
 keys n
@@ -133,7 +143,7 @@ keys q
 sleep 1
 rss=$(awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' /proc/"$prog_pid"/status)
 threads=$(ls /proc/"$prog_pid"/task | wc -l)
-keys k
+last_key k
 wait_exit "$d" "K in the main menu"
 for step in "Kontrola pritomnosti napovedy" "Uzavreni napovedy" "Navrat z menu"; do
   grep -q "$step" "$d/kvelin.log" || fail "the run did not reach the screens it measures (no \"$step\" in the log)"
@@ -148,10 +158,7 @@ echo "Input to frame, start-up (kvelin-bench) ..." >&2
 d=$work/latency
 game_dir "$d" "$game/kvelin-bench" 0 0
 started=$(date +%s%6N)
-(cd "$d" && KVELIN_BENCH_LOG="$d/bench.log" SDL_AUDIODRIVER=dummy exec ./kvelin >out.txt 2>err.txt) &
-prog_pid=$!
-(wait $prog_pid; echo $? >"$d/rc.txt") 2>/dev/null &
-find_window
+start_in "$d" env KVELIN_BENCH_LOG="$d/bench.log" SDL_AUDIODRIVER=dummy ./kvelin
 sleep 3
 n=0
 while [ $n -lt 25 ]; do
@@ -169,7 +176,7 @@ while [ $n -lt 20 ]; do
   sleep 0.2
   n=$((n + 1))
 done
-keys k
+last_key k
 wait_exit "$d" "K after the latency run"
 # Each input against the first frame presented after the program took it in.
 awk '
@@ -181,15 +188,19 @@ awk '
     j = 1
     for (i = 1; i <= ne; i++) {
       while (j <= np && ps[j] < took[i]) j++
-      if (j > np) { missing++; continue }
-      lat[++nl] = (pe[j] - ev[i]) / 1000
+      if (j > np) { print "missing"; continue }
+      printf "latency %.3f\n", (pe[j] - ev[i]) / 1000
     }
     # the first menu frame goes out with the first present after it was handed over
-    for (k = 1; k <= np; k++) if (ps[k] >= menuframe) { first = pe[k]; break }
-    n = asort(lat)
-    printf "%d %d %.2f %.2f %.0f\n", n, missing, n ? lat[int((n + 1) / 2)] : -1, n ? lat[n] : -1, (first - mono + wall)
+    for (k = 1; k <= np; k++) if (ps[k] >= menuframe) { printf "menu %.0f\n", pe[k] - mono + wall; break }
   }' "$d/bench.log" >"$work/latency.txt"
-read events missing median worst menu_wall <"$work/latency.txt"
+events=$(grep -c '^latency' "$work/latency.txt")
+missing=$(grep -c '^missing' "$work/latency.txt")
+grep '^latency' "$work/latency.txt" | cut -d ' ' -f 2 | sort -n >"$work/latency.sorted"
+median=$(awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }' "$work/latency.sorted")
+worst=$(tail -n 1 "$work/latency.sorted")
+menu_wall=$(awk '$1 == "menu" { print $2 }' "$work/latency.txt")
+[ -n "$menu_wall" ] || fail "no main-menu frame in the latency run's log"
 startup=$(awk -v s="$started" -v m="$menu_wall" 'BEGIN { printf "%.0f", (m - s) / 1000 - 1776 }')
 row "key or click to frame presented (median)" "< 5 ms" "$median ms" "$(below "$median" 5)"
 row "key or click to frame presented (worst)" "< 16.7 ms" "$worst ms" "$([ "$missing" = 0 ] && below "$worst" 16.7 || echo NO)"
@@ -200,11 +211,8 @@ echo "Tones (kvelin-bench, SDL's disk audio driver) ..." >&2
 d=$work/tones
 game_dir "$d" "$game/kvelin-bench" 1 1
 # The recording runs a little slower than the clock, so no tone change ever reaches it late.
-(cd "$d" && KVELIN_BENCH_LOG="$d/bench.log" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$d/sound.raw" \
-  SDL_DISKAUDIODELAY=11 exec ./kvelin /nomouse >out.txt 2>err.txt) &
-prog_pid=$!
-(wait $prog_pid; echo $? >"$d/rc.txt") 2>/dev/null &
-find_window
+start_in "$d" env KVELIN_BENCH_LOG="$d/bench.log" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$d/sound.raw" \
+  SDL_DISKAUDIODELAY=11 ./kvelin /nomouse
 sleep 3
 # Menu ticks, the help viewer's line ticks and its key tone, Enter on the player count, the
 # quit sweep, the credits' ticks and the exit tune.
@@ -220,16 +228,17 @@ keys End
 sleep 0.3
 keys Return
 sleep 4
-keys Escape
+last_key Escape
 wait_exit "$d" "Esc in the credits"
 "$bench/bench_tones" "$d/bench.log" "$d/sound.raw" 48000 >"$work/tones.txt"
 tones_rc=$?
-tones=$(cat "$work/tones.txt")
+tones=$(head -n 1 "$work/tones.txt")
 len=$(echo "$tones" | sed -n 's/.*worst length error \([0-9.]*\) ms.*/\1/p')
 pitch=$(echo "$tones" | sed -n 's/.*worst pitch error \([0-9.]*\) %.*/\1/p')
 row "speaker: tone lengths in the recorded audio" "within 0.1 ms" "$len ms" "$([ $tones_rc = 0 ] && below "$len" 0.1 || echo NO)"
 row "speaker: pitch against the timer-quantised value" "within 0.5 %" "$pitch %" "$([ $tones_rc = 0 ] && below "$pitch" 0.5 || echo NO)"
 note "$tones"
+note "$(sed -n 2p "$work/tones.txt")"
 
 echo >&2
 awk -F '\t' '
