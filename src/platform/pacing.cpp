@@ -124,9 +124,11 @@ void PaceFrameBoundary() {
 
 void PaceDelay(uint64_t us) {
     uint64_t end = BkNowUs() + us;
-    for (;;) {
+    // A frame is made only while the delay still has time left: making one as it ends would
+    // stretch it (and the tone that it times) by the frame's cost.
+    for (uint64_t now = BkNowUs(); now < end; now = BkNowUs()) {
         PresentIfChanged();
-        uint64_t now = BkNowUs();
+        now = BkNowUs();
         if (now >= end) break;
         BkWait(std::min(end, NextRefresh(now)), false);
     }
