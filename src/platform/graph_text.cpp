@@ -137,6 +137,7 @@ void OutTextXY(int x, int y, const std::string& text) {
     for (unsigned char c : text) {
         const int ox = static_cast<int>(std::lround(pen));
         pen += s->advance[c];
+        RasteriseGlyph(*s, c);
         const GlyphBox& b = s->box[c];
         if (b.x1 > b.x2) continue;
         const int gx1 = ox + b.x1, gx2 = ox + b.x2, gy1 = oy + b.y1, gy2 = oy + b.y2;
@@ -148,7 +149,7 @@ void OutTextXY(int x, int y, const std::string& text) {
         drawn.x1 = std::min(drawn.x1, bx1), drawn.x2 = std::max(drawn.x2, bx2);
         drawn.y1 = std::min(drawn.y1, by1), drawn.y2 = std::max(drawn.y2, by2);
         bool glyphChanged = false;
-        for (uint32_t i = s->spanStart[c]; i < s->spanStart[c + 1]; ++i) {
+        for (uint32_t i = s->spanFirst[c]; i < s->spanEnd[c]; ++i) {
             const GlyphSpan& sp = s->spans[i];
             const int y = oy + sp.dy;
             int x1 = ox + sp.dx, x2 = x1 + sp.length - 1;

@@ -28,10 +28,12 @@ struct SizedFont {
     std::vector<int16_t> pts;  // x, y pairs; kPenUp in x ends a stroke
     uint32_t start[257];       // glyph c's pairs are start[c] .. start[c + 1]
     double capHeight;          // pixels from the baseline to the capital top
-    // The same strokes rasterised once: the pixels a glyph covers, as runs along its rows.
-    std::vector<GlyphSpan> spans;
-    uint32_t spanStart[257];   // glyph c's runs are spanStart[c] .. spanStart[c + 1]
-    GlyphBox box[256];
+    // The same strokes rasterised once, when the glyph is first drawn: the pixels it covers,
+    // as runs along its rows (filled in by RasteriseGlyph, hence mutable).
+    mutable std::vector<GlyphSpan> spans;
+    mutable uint32_t spanFirst[256], spanEnd[256];  // glyph c's runs are spanFirst[c] .. spanEnd[c]
+    mutable GlyphBox box[256];
+    mutable bool rasterised[256];
 };
 
 struct LoadedFont {
@@ -56,5 +58,7 @@ int LoadFontImage(const unsigned char* image, std::size_t size, LoadedFont& font
 int FontNumberForName(const unsigned char name[4]);
 // The glyphs of a loaded font at a size 1 to 10, made on first use.
 const SizedFont& SizedGlyphs(LoadedFont& font, int size);
+// Works out glyph c's runs and box if it has none yet.
+void RasteriseGlyph(const SizedFont& s, unsigned char c);
 // Loads the built-in font into slot 0 if it is not there yet.
 void EnsureDefaultFont();

@@ -61,9 +61,13 @@ void SegmentPixels(int x1, int y1, int x2, int y2, std::vector<std::pair<int, in
     }
 }
 
+}  // namespace
+
 // Rasterises glyph c's strokes once, so that drawing text only copies runs of pixels. The
 // strokes are walked as the pen draws them: a stroke of one point ended by a pen-up is a dot.
-void RasteriseGlyph(SizedFont& s, int c) {
+void RasteriseGlyph(const SizedFont& s, unsigned char c) {
+    if (s.rasterised[c]) return;
+    s.rasterised[c] = true;
     std::vector<std::pair<int, int>> px;  // (y, x)
     int points = 0, lx = 0, ly = 0;
     for (uint32_t i = s.start[c]; i < s.start[c + 1]; i += 2) {
@@ -79,7 +83,7 @@ void RasteriseGlyph(SizedFont& s, int c) {
     }
     std::sort(px.begin(), px.end());
     px.erase(std::unique(px.begin(), px.end()), px.end());
-    s.spanStart[c] = static_cast<uint32_t>(s.spans.size());
+    s.spanFirst[c] = static_cast<uint32_t>(s.spans.size());
     GlyphBox box{1, 1, 0, 0};
     for (size_t i = 0; i < px.size();) {
         size_t j = i + 1;
@@ -98,9 +102,8 @@ void RasteriseGlyph(SizedFont& s, int c) {
         i = j;
     }
     s.box[c] = box;
+    s.spanEnd[c] = static_cast<uint32_t>(s.spans.size());
 }
-
-}  // namespace
 
 int FontNumberForName(const unsigned char name[4]) {
     for (const NamedFont& f : kFontNames)
@@ -199,8 +202,7 @@ const SizedFont& SizedGlyphs(LoadedFont& font, int size) {
         }
     }
     s->start[256] = static_cast<uint32_t>(s->pts.size());
-    for (int c = 0; c < 256; ++c) RasteriseGlyph(*s, c);
-    s->spanStart[256] = static_cast<uint32_t>(s->spans.size());
+    std::fill(std::begin(s->rasterised), std::end(s->rasterised), false);
     slot = std::move(s);
     return *slot;
 }
