@@ -186,7 +186,8 @@ awk '
   $1 == "present" { ps[++np] = $2; pe[np] = $3 }
   END {
     j = 1
-    for (i = 1; i <= ne; i++) {
+    # the last input is K, which ends the program instead of showing a frame
+    for (i = 1; i < ne; i++) {
       while (j <= np && ps[j] < took[i]) j++
       if (j > np) { print "missing"; continue }
       printf "latency %.3f\n", (pe[j] - ev[i]) / 1000
