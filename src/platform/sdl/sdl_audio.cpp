@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_backend.h"
@@ -21,11 +23,23 @@ SDL_AudioDeviceID device = 0;
 SpeakerSynth synth;
 double bufferUs = 0;  // one device buffer's worth of sound
 bool speakerSounding = false;  // the program has a tone on (whether or not a device plays it)
+// Tone changes on their way to the synthesis. The device's own lock is held for the whole of
+// a callback; the program must not wait that long to switch the speaker, or the tone it
+// times would be late to start, so changes pass through this short-held lock instead.
+std::mutex changesLock;
+std::vector<SpeakerChange> changes;
+
+void TakeChanges() {
+    std::lock_guard<std::mutex> hold(changesLock);
+    for (const SpeakerChange& c : changes) SynthChange(synth, c.hz, c.atUs);
+    changes.clear();
+}
 
 // Runs on SDL's audio thread, with the device locked.
 void Callback(void*, Uint8* stream, int len) {
     float* out = reinterpret_cast<float*>(stream);
     int count = len / static_cast<int>(sizeof(float));
+    TakeChanges();
     // The samples asked for now are heard about one buffer from now.
     double want = double(BkNowUs()) + bufferUs - kLatencyUs;
     double drift = SynthNextSampleUs(synth) - want;
@@ -55,9 +69,8 @@ void BkSpeaker(double hz, uint64_t atUs) {
     SdlBenchTone(hz, atUs);
 #endif
     if (!device) return;
-    SDL_LockAudioDevice(device);
-    SynthChange(synth, hz, atUs);
-    SDL_UnlockAudioDevice(device);
+    std::lock_guard<std::mutex> hold(changesLock);
+    changes.push_back({atUs, hz});
 }
 
 bool SdlSpeakerSounding() { return speakerSounding; }
@@ -67,6 +80,7 @@ void SdlAudioFinish() {
     // A tone left on ends with the program (faded, not cut); everything queued plays first.
     uint64_t now = BkNowUs();
     SDL_LockAudioDevice(device);
+    TakeChanges();
     SynthChange(synth, 0, now);
     SDL_UnlockAudioDevice(device);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::microseconds(uint64_t(kLatencyUs) + 1000000);
