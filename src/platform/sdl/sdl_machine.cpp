@@ -75,6 +75,14 @@ uint64_t BkNowUs() {
 void BkPollInput() { DrainEvents(); }
 
 void BkWait(uint64_t untilUs, bool idle) {
+    // A wait for the user comes only when the last turn changed nothing on the screen. While
+    // no button is held (a held one repeats on a clock), it may run on to the refresh after
+    // next: any input still ends it at once, and a screen that only waits wakes half as often.
+    if (idle) {
+        int x = 0, y = 0, held = 0;
+        MouseDevState(x, y, held);
+        if (held == 0) untilUs += kRefreshUs;
+    }
     // The last stretch is slept precisely: event waits only count whole milliseconds.
     constexpr uint64_t kFineUs = 2000;
     for (;;) {
