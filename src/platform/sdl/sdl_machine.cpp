@@ -86,8 +86,15 @@ void BkWait(uint64_t untilUs, bool idle) {
     // The last stretch is slept precisely: event waits only count whole milliseconds.
     constexpr uint64_t kFineUs = 2000;
     for (;;) {
-        if (DrainEvents() && idle) return;
         uint64_t now = BkNowUs();
+        if (!idle && now + kFineUs >= untilUs) {
+            // So close to its end, a timed wait (a tone's) asks the window system for nothing:
+            // a look at the events can take longer than what is left.
+            if (now < untilUs) SleepPreciselyUntil(untilUs, false);
+            return;
+        }
+        if (DrainEvents() && idle) return;
+        now = BkNowUs();
         SdlPresentPending(untilUs > now ? untilUs - now : 0, idle);
         now = BkNowUs();
         if (now >= untilUs) return;
