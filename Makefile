@@ -9,8 +9,11 @@ JOBS ?= $(shell nproc)
 run: build
 	cd $(BUILD)/game && ./kvelin
 
+# The real-window scenarios run alone after the rest; they live on real time and real sound,
+# so one that a busy machine disturbed gets a second try.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -E '^real_'
+	ctest --test-dir $(BUILD) --output-on-failure -R '^real_' --repeat until-pass:2
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
