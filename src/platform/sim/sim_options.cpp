@@ -43,11 +43,11 @@ bool ParseNumber(const std::string& s, long long lo, long long hi, long long& ou
     return true;
 }
 
-bool ParseFault(const std::string& spec, SimOptions::Fault& fault, std::string& error) {
-    size_t a = spec.find(':'), b = spec.rfind(':');
-    error = "--fault needs OP:NAME:CODE, such as open:kvelin.ini:5, not \"" + spec + "\"";
+bool ParseFault(const std::string& text, SimOptions::Fault& fault, std::string& error) {
+    size_t a = text.find(':'), b = text.rfind(':');
+    error = "--fault needs OP:NAME:CODE, such as open:kvelin.ini:5, not \"" + text + "\"";
     if (a == std::string::npos || a == b) return false;
-    std::string op = spec.substr(0, a), name = spec.substr(a + 1, b - a - 1), code = spec.substr(b + 1);
+    std::string op = text.substr(0, a), name = text.substr(a + 1, b - a - 1), code = text.substr(b + 1);
     fault.op = SimFaultOpByName(op);
     if (fault.op < 0) {
         error = "--fault: unknown operation \"" + op + "\" (open, create, read, write, close, erase or attr)";
