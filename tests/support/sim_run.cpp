@@ -52,8 +52,8 @@ void SimCase::Remove(const std::string& name) const {
     fs::remove(Path(name), ec);
 }
 
-SimResult SimCase::Run(const std::string& script, const std::vector<std::string>& simOptions,
-                       const std::vector<std::string>& programArgs) const {
+pid_t SimCase::StartRun(const std::string& script, const std::vector<std::string>& simOptions,
+                        const std::vector<std::string>& programArgs) const {
     Put(".script", script);
     std::string sim = simBinary.empty() ? std::string(KVELIN_SIM) : simBinary;
     std::vector<std::string> args = {sim, "--script", Path(".script"), "--trace", Path(".trace")};
@@ -77,18 +77,28 @@ SimResult SimCase::Run(const std::string& script, const std::vector<std::string>
         execv(argv[0], argv.data());
         _exit(127);
     }
+    return pid;
+}
+
+SimResult SimCase::FinishRun(pid_t pid, int* rawStatus) const {
     int status = 0;
     waitpid(pid, &status, 0);
+    if (rawStatus) *rawStatus = status;
     SimResult r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = ReadWhole(outPath);
-    r.err = ReadWhole(errPath);
+    r.out = ReadWhole(Path(".stdout"));
+    r.err = ReadWhole(Path(".stderr"));
     r.trace = ReadWhole(Path(".trace"));
     Remove(".script");
     Remove(".stdout");
     Remove(".stderr");
     Remove(".trace");
     return r;
+}
+
+SimResult SimCase::Run(const std::string& script, const std::vector<std::string>& simOptions,
+                       const std::vector<std::string>& programArgs) const {
+    return FinishRun(StartRun(script, simOptions, programArgs));
 }
 
 std::vector<std::string> TraceEvents(const std::string& trace, const std::string& prefix) {

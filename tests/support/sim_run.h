@@ -1,6 +1,8 @@
 // Runs kvelin-sim in a fresh temporary directory and collects what it left: exit code, console, trace, files.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -29,6 +31,12 @@ struct SimCase {
     // Runs kvelin-sim with the script text, simulator options and program arguments.
     SimResult Run(const std::string& script, const std::vector<std::string>& simOptions = {},
                   const std::vector<std::string>& programArgs = {}) const;
+    // The two halves of Run, for harnesses that act on the simulator while it runs: the
+    // simulator started on the script, then waited for and its output collected (rawStatus,
+    // when given, receives the wait status).
+    pid_t StartRun(const std::string& script, const std::vector<std::string>& simOptions = {},
+                   const std::vector<std::string>& programArgs = {}) const;
+    SimResult FinishRun(pid_t pid, int* rawStatus = nullptr) const;
 };
 
 // The trace lines whose event starts with prefix, without their time stamps.
