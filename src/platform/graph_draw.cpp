@@ -74,10 +74,28 @@ void StrokeLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int color, uint1
         const int64_t from = std::min(a, b), to = std::max(a, b);
         if (xMajor) {
             if (minorStart < clip.y1 || minorStart > clip.y2) return;
-            for (int64_t x = from; x <= to; ++x) SetPagePixel(static_cast<int>(x), static_cast<int>(minorStart), c, changed);
+            const int y = static_cast<int>(minorStart), x1 = static_cast<int>(from), x2 = static_cast<int>(to);
+            uint8_t* row = graphPage.pixels[y];
+            for (int x = x1; x <= x2; ++x) {
+                changed |= row[x] != c;
+                row[x] = c;
+            }
+            if (changed) StampRun(x1, x2, y);
         } else {
             if (minorStart < clip.x1 || minorStart > clip.x2) return;
-            for (int64_t y = from; y <= to; ++y) SetPagePixel(static_cast<int>(minorStart), static_cast<int>(y), c, changed);
+            const int x = static_cast<int>(minorStart);
+            int top = kPageHeight, bottom = -1;
+            for (int y = static_cast<int>(from); y <= static_cast<int>(to); ++y) {
+                uint8_t& p = graphPage.pixels[y][x];
+                if (p == c) continue;
+                p = c;
+                top = std::min(top, y);
+                bottom = y;
+            }
+            if (bottom >= 0) {
+                changed = true;
+                StampRect(x, top, x, bottom);
+            }
         }
         if (changed) MarkPageChanged();
         return;
@@ -157,6 +175,38 @@ void Rectangle(int x1, int y1, int x2, int y2) {
     LineInStyle(x1, y2, x1, y1);
 }
 
+// Copies a short run and tells whether it changed anything: a word at a time, with no
+// library call, as a repeated fill copies many pieces of a tile's width.
+static inline bool CopyRun(uint8_t* dst, const uint8_t* src, int n) {
+    uint64_t diff = 0;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t a, b;
+        std::memcpy(&a, dst + i, 8);
+        std::memcpy(&b, src + i, 8);
+        diff |= a ^ b;
+        std::memcpy(dst + i, &b, 8);
+    }
+    for (; i < n; ++i) {
+        diff |= static_cast<uint64_t>(dst[i] ^ src[i]);
+        dst[i] = src[i];
+    }
+    return diff != 0;
+}
+
+// A fill as last made: after it, every tile of its rectangle whose stamp is no newer than
+// this one still holds exactly what the fill left there.
+struct RememberedFill {
+    int x1, y1, x2, y2;
+    uint8_t pattern[8];
+    uint8_t colour;
+    uint64_t stamp;
+    bool used;
+};
+constexpr int kFillsRemembered = 8;
+static RememberedFill rememberedFills[kFillsRemembered] = {};
+static int nextRememberedFill = 0;
+
 // Fills a rectangle of screen coordinates, already inside the screen, with the current
 // fill. The pattern is laid on the screen grid, so fills of one pattern always agree.
 static void FillScreenRect(int x1, int y1, int x2, int y2) {
@@ -174,18 +224,59 @@ static void FillScreenRect(int x1, int y1, int x2, int y2) {
         std::memcpy(rowsPattern, graphSettings.fillPattern, 8);
         rowsColour = fg;
     }
-    const int n = x2 - x1 + 1;
     bool changed = false;
     // Rows that already hold the fill are left alone: a repeated fill then only reads.
-    for (int y = y1; y <= y2; ++y) {
-        uint8_t* dst = &graphPage.pixels[y][x1];
-        const uint8_t* src = &rows[y & 7][x1];
-        if (std::memcmp(dst, src, n) != 0) {
-            std::memcpy(dst, src, n);
-            changed = true;
-            StampRun(x1, x2, y);
+    auto fillRows = [&](int from, int to, int left, int right) {
+        const int n = right - left + 1;
+        for (int y = from; y <= to; ++y) {
+            uint8_t* dst = &graphPage.pixels[y][left];
+            const uint8_t* src = &rows[y & 7][left];
+            if (n >= 256 ? std::memcmp(dst, src, n) != 0 && (std::memcpy(dst, src, n), true) : CopyRun(dst, src, n)) {
+                changed = true;
+                StampRun(left, right, y);
+            }
+        }
+    };
+    // A screen that repaints itself fills the same rectangles pass after pass, and most of
+    // such a rectangle still holds the last fill: only the tiles changed since need reading.
+    RememberedFill* same = nullptr;
+    for (RememberedFill& f : rememberedFills)
+        if (f.used && f.x1 == x1 && f.y1 == y1 && f.x2 == x2 && f.y2 == y2 && f.colour == fg &&
+            std::memcmp(f.pattern, rowsPattern, 8) == 0)
+            same = &f;
+    if (!same) {
+        fillRows(y1, y2, x1, x2);
+        same = &rememberedFills[nextRememberedFill];
+        nextRememberedFill = (nextRememberedFill + 1) % kFillsRemembered;
+        *same = RememberedFill{x1, y1, x2, y2, {}, fg, 0, true};
+        std::memcpy(same->pattern, rowsPattern, 8);
+    } else {
+        const uint64_t since = same->stamp;
+        for (int ty = y1 / kTileSize; ty <= y2 / kTileSize; ++ty) {
+            const int from = std::max(y1, ty * kTileSize), to = std::min(y2, ty * kTileSize + kTileSize - 1);
+            // The band's runs of changed tiles, found before any of its rows is written.
+            int runs[kTilesX][2], count = 0;
+            for (int tx = x1 / kTileSize; tx <= x2 / kTileSize; ++tx) {
+                if (pageTileStamp[ty][tx] <= since) continue;
+                const int left = std::max(x1, tx * kTileSize), right = std::min(x2, tx * kTileSize + kTileSize - 1);
+                if (count > 0 && runs[count - 1][1] + 1 == left) {
+                    runs[count - 1][1] = right;
+                } else {
+                    runs[count][0] = left;
+                    runs[count][1] = right;
+                    ++count;
+                }
+            }
+            for (int r = 0; r < count; ++r) fillRows(from, to, runs[r][0], runs[r][1]);
         }
     }
+    same->stamp = pageStamp;
+    // Every rectangle of the same fill inside this one now holds it too (a frame filled
+    // just inside a larger fill of the same pattern then costs nothing).
+    for (RememberedFill& f : rememberedFills)
+        if (f.used && &f != same && f.colour == fg && f.x1 >= x1 && f.x2 <= x2 && f.y1 >= y1 && f.y2 <= y2 &&
+            std::memcmp(f.pattern, rowsPattern, 8) == 0)
+            f.stamp = pageStamp;
     if (changed) MarkPageChanged();
 }
 

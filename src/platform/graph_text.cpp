@@ -6,6 +6,8 @@
 // reach beyond those lines. Text is always drawn across; the direction is only kept.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -31,6 +33,13 @@ const SizedFont* CurrentSized() {
     int size = graphSettings.textSize;
     if (size < 1 || size > kTextSizes) size = 4;
     return &SizedGlyphs(font, size);
+}
+
+// std::lround without the library call, exactly: a glyph's pen is rounded once per character.
+int RoundHalfAway(double v) {
+    const auto whole = static_cast<int64_t>(v);
+    const double part = v - static_cast<double>(whole);
+    return static_cast<int>(part >= 0.5 ? whole + 1 : part <= -0.5 ? whole - 1 : whole);
 }
 
 double Advance(const SizedFont& s, const std::string& text) {
@@ -135,9 +144,9 @@ void OutTextXY(int x, int y, const std::string& text) {
     const ClipBox clip = CurrentClip();
     bool changed = false;
     for (unsigned char c : text) {
-        const int ox = static_cast<int>(std::lround(pen));
+        const int ox = RoundHalfAway(pen);
         pen += s->advance[c];
-        RasteriseGlyph(*s, c);
+        if (!s->rasterised[c]) RasteriseGlyph(*s, c);
         const GlyphBox& b = s->box[c];
         if (b.x1 > b.x2) continue;
         const int gx1 = ox + b.x1, gx2 = ox + b.x2, gy1 = oy + b.y1, gy2 = oy + b.y2;
@@ -149,20 +158,37 @@ void OutTextXY(int x, int y, const std::string& text) {
         drawn.x1 = std::min(drawn.x1, bx1), drawn.x2 = std::max(drawn.x2, bx2);
         drawn.y1 = std::min(drawn.y1, by1), drawn.y2 = std::max(drawn.y2, by2);
         bool glyphChanged = false;
-        for (uint32_t i = s->spanFirst[c]; i < s->spanEnd[c]; ++i) {
-            const GlyphSpan& sp = s->spans[i];
-            const int y = oy + sp.dy;
-            int x1 = ox + sp.dx, x2 = x1 + sp.length - 1;
-            if (!inside) {
-                if (y < clip.y1 || y > clip.y2) continue;
-                x1 = std::max(x1, clip.x1);
-                x2 = std::min(x2, clip.x2);
-                if (x1 > x2) continue;
+        const GlyphSpan* first = s->spans.data() + s->spanFirst[c];
+        const GlyphSpan* end = s->spans.data() + s->spanEnd[c];
+        const size_t words = s->maskWords[c];
+        if (inside && words > 0 && gx1 + static_cast<int>(words) * 8 <= kPageWidth) {
+            // The whole glyph and its padded mask are on the page: a word of pixels at a time,
+            // its colour where the mask draws and the page's own bytes elsewhere.
+            const uint64_t paint = 0x0101010101010101ull * color;
+            const uint8_t* mask = s->masks.data() + s->maskFirst[c];
+            uint64_t diff = 0;
+            for (int y = gy1; y <= gy2; ++y) {
+                uint8_t* p = &graphPage.pixels[y][gx1];
+                for (size_t w = 0; w < words; ++w, p += 8, mask += 8) {
+                    uint64_t was, m;
+                    std::memcpy(&was, p, 8);
+                    std::memcpy(&m, mask, 8);
+                    const uint64_t now = (was & ~m) | (paint & m);
+                    diff |= was ^ now;
+                    std::memcpy(p, &now, 8);
+                }
             }
-            uint8_t* row = graphPage.pixels[y];
-            for (int x = x1; x <= x2; ++x) {
-                glyphChanged |= row[x] != color;
-                row[x] = color;
+            glyphChanged = diff != 0;
+        } else {
+            for (const GlyphSpan* sp = first; sp != end; ++sp) {
+                const int y = oy + sp->dy;
+                if (y < clip.y1 || y > clip.y2) continue;
+                const int x1 = std::max(ox + sp->dx, clip.x1), x2 = std::min(ox + sp->dx + sp->length - 1, clip.x2);
+                uint8_t* row = graphPage.pixels[y];
+                for (int x = x1; x <= x2; ++x) {
+                    glyphChanged |= row[x] != color;
+                    row[x] = color;
+                }
             }
         }
         if (glyphChanged) {

@@ -16,6 +16,9 @@ struct GlyphSpan {
     int16_t dy, dx, length;
 };
 
+// A glyph of no more than this many mask bytes also gets a mask (see SizedFont).
+constexpr size_t kMostGlyphMaskBytes = 16384;
+
 // A glyph's extent from its origin, inclusive; empty when x1 > x2.
 struct GlyphBox {
     int16_t x1, y1, x2, y2;
@@ -34,6 +37,12 @@ struct SizedFont {
     mutable uint32_t spanFirst[256], spanEnd[256];  // glyph c's runs are spanFirst[c] .. spanEnd[c]
     mutable GlyphBox box[256];
     mutable bool rasterised[256];
+    // The same pixels as a mask over the glyph's box, a byte per pixel (0xFF where it draws),
+    // each row padded to whole 8-byte words: a glyph on the page is drawn a word at a time.
+    // maskWords[c] is the words per row, 0 when glyph c has no mask (empty, or too large).
+    mutable std::vector<uint8_t> masks;
+    mutable uint32_t maskFirst[256];
+    mutable uint16_t maskWords[256];
 };
 
 struct LoadedFont {

@@ -103,6 +103,16 @@ void RasteriseGlyph(const SizedFont& s, unsigned char c) {
     }
     s.box[c] = box;
     s.spanEnd[c] = static_cast<uint32_t>(s.spans.size());
+    s.maskWords[c] = 0;
+    if (box.x1 > box.x2) return;
+    const size_t words = (static_cast<size_t>(box.x2 - box.x1) + 8) / 8;
+    const size_t rows = static_cast<size_t>(box.y2 - box.y1) + 1;
+    if (words * 8 * rows > kMostGlyphMaskBytes) return;
+    s.maskFirst[c] = static_cast<uint32_t>(s.masks.size());
+    s.maskWords[c] = static_cast<uint16_t>(words);
+    s.masks.resize(s.masks.size() + words * 8 * rows, 0);
+    uint8_t* mask = s.masks.data() + s.maskFirst[c];
+    for (const auto& [y, x] : px) mask[static_cast<size_t>(y - box.y1) * words * 8 + (x - box.x1)] = 0xFF;
 }
 
 int FontNumberForName(const unsigned char name[4]) {

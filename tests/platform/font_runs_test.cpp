@@ -41,10 +41,12 @@ void StrokeText(const SizedFont& s, int x, int y, const std::string& text, int c
 
 TEST_F(FontRuns, EveryGlyphMatchesItsStrokesInEveryFaceAndSize) {
     static uint8_t runs[kPageHeight][kPageWidth];
-    // A viewport that cuts glyphs at all four edges.
-    SetViewPort(20, 15, 600, 460, true);
-    SetTextJustify(LeftText, BottomText);
+    // A viewport that cuts glyphs at all four edges, then the whole screen, where glyphs
+    // whole on the page come close to its right edge too.
+    for (const ClipBox view : {ClipBox{20, 15, 600, 460}, ClipBox{0, 0, 639, 479}})
     for (int font = 0; font <= 9; ++font) {
+        SetViewPort(view.x1, view.y1, view.x2, view.y2, true);
+        SetTextJustify(LeftText, BottomText);
         for (int size = 1; size <= kTextSizes; ++size) {
             SetTextStyle(font, 0, size);
             ASSERT_EQ(GraphResult(), grOk) << "font " << font;
@@ -55,7 +57,11 @@ TEST_F(FontRuns, EveryGlyphMatchesItsStrokesInEveryFaceAndSize) {
                 for (int c = 16 * k; c < 16 * k + 16; ++c) t += static_cast<char>(c == 0 ? ' ' : c);
                 return t;
             };
-            auto lx = [](int k) { return -12 + (k % 3) * 9; };
+            // On the whole screen every other line ends at its right edge, give or take a pixel or two.
+            const bool whole = view.x1 == 0;
+            auto lx = [&](int k) {
+                return whole && k % 2 ? 639 - TextWidth(line(k)) + k % 4 - 2 : -12 + (k % 3) * 9;
+            };
             auto ly = [size](int k) { return -8 + k * (8 + 3 * size); };
             ClearDevice();
             for (int k = 0; k < 16; ++k) {
@@ -69,7 +75,7 @@ TEST_F(FontRuns, EveryGlyphMatchesItsStrokesInEveryFaceAndSize) {
             for (int y = 0; y < kPageHeight; ++y)
                 for (int x = 0; x < kPageWidth; ++x)
                     if (runs[y][x] != graphPage.pixels[y][x] && differ++ == 0) firstX = x, firstY = y;
-            EXPECT_EQ(differ, 0) << "font " << font << " size " << size << ", first at " << firstX << ", "
+            EXPECT_EQ(differ, 0) << "view " << view.x1 << " font " << font << " size " << size << ", first at " << firstX << ", "
                                  << firstY;
             EXPECT_GT(PageInk().pixels, 500) << "font " << font << " size " << size;
         }

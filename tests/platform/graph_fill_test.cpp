@@ -203,6 +203,67 @@ TEST_F(GraphFill, Bar3DWithDepthDrawsItsSideAndTop) {
     EXPECT_EQ(graphPage.pixels[97][123], 14);
 }
 
+// A fill made again over a page that has changed since must lay its whole pattern again,
+// whatever changed it: the repeated fill only skips what provably still holds it.
+TEST_F(GraphFill, ARepeatedFillCoversWhateverChangedSince) {
+    static const uint8_t kStripes[8] = {0xF0, 0xF0, 0x0F, 0x0F, 0xF0, 0xF0, 0x0F, 0x0F};
+    struct Change {
+        const char* name;
+        void (*draw)();
+    };
+    const Change cases[] = {
+        {"one pixel", [] { PutPixel(333, 222, 14); }},
+        {"a vertical line", [] { SetColor(14); Line(200, 5, 200, 470); }},
+        {"a text", [] { SetColor(14); SetTextStyle(GothicFont, 0, 6); OutTextXY(150, 200, "Kvelinada"); }},
+        {"a cleared viewport", [] { SetViewPort(300, 100, 420, 300, true); ClearViewPort(); SetViewPort(0, 0, 639, 479, true); }},
+        {"another pattern over part of it", [] { SetFillPattern(kCheckerboard, 5); Bar(100, 100, 300, 300); }},
+        {"the same pattern in another colour inside it", [] { SetFillPattern(kStripes, 6); Bar(40, 40, 90, 90); }},
+        {"a new mode", [] { SetGraphMode(VGAHi); }},
+    };
+    for (const Change& c : cases) {
+        SetGraphMode(VGAHi);
+        // The fill as one bar makes it on a fresh page.
+        SetFillPattern(kStripes, 3);
+        Bar(10, 10, 629, 469);
+        static uint8_t once[kPageHeight][kPageWidth];
+        std::memcpy(once, graphPage.pixels, sizeof once);
+        c.draw();
+        ASSERT_NE(std::memcmp(once, graphPage.pixels, sizeof once), 0) << c.name << " changed nothing";
+        SetFillPattern(kStripes, 3);
+        Bar(10, 10, 629, 469);
+        int differ = 0;
+        for (int y = 10; y <= 469; ++y)
+            for (int x = 10; x <= 629; ++x) differ += once[y][x] != graphPage.pixels[y][x];
+        EXPECT_EQ(differ, 0) << c.name;
+    }
+}
+
+// A bar of one fill inside a larger one of the same fill is brought back by the larger one;
+// one of the same pattern in another colour is not, and must paint its own colour again.
+TEST_F(GraphFill, ABarInsideARepeatedFillKeepsItsOwnColour) {
+    for (int pass = 0; pass < 3; ++pass) {
+        DrawBackdrop();
+        SetFillPattern(kCheckerboard, 8);
+        Bar(100, 100, 199, 199);  // the backdrop's own fill: changes nothing
+        SetFillPattern(kCheckerboard, 12);
+        Bar(300, 100, 399, 199);  // the backdrop's pattern in red
+        SetColor(15);
+        Line(100, 150, 399, 150);  // across both bars, so each pass has something to undo
+        SetFillPattern(kCheckerboard, 8);
+        Bar(100, 100, 199, 199);
+        SetFillPattern(kCheckerboard, 12);
+        Bar(300, 100, 399, 199);
+        for (int y = 100; y <= 199; ++y)
+            for (int x = 0; x < 100; ++x) {
+                ASSERT_EQ(graphPage.pixels[y][100 + x], PatternPixel(kCheckerboard, 100 + x, y, 8))
+                    << "pass " << pass << " at " << 100 + x << ", " << y;
+                ASSERT_EQ(graphPage.pixels[y][300 + x], PatternPixel(kCheckerboard, 300 + x, y, 12))
+                    << "pass " << pass << " at " << 300 + x << ", " << y;
+            }
+        EXPECT_EQ(graphPage.pixels[150][250], 15) << "pass " << pass;
+    }
+}
+
 TEST(GraphBenchmark, FullScreenBarAndLineFigures) {
     SimResetForTests();
     ASSERT_EQ(RegisterBGIdriver(EgaVgaDriverImage.data, EgaVgaDriverImage.size), VGA);
