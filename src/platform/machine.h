@@ -45,6 +45,9 @@ void PaceIdleTurn();
 void PaceFrameBoundary();
 // Delay: lets time pass, showing changes at refresh times.
 void PaceDelay(uint64_t us);
+// The moment a speaker switch takes effect (see pacing.cpp): now, or the end of the timed
+// wait that has only just ended.
+uint64_t SpeakerSwitchTimeUs();
 // Composes the picture now shown: the page with the cursor over it, or the text screen.
 // withCursor false leaves the mouse cursor out. Returns the height (480 or 400).
 int ComposeFrame(std::vector<uint8_t>& pixels, uint32_t palette[16], bool withCursor = true);

@@ -18,6 +18,9 @@ static bool pictureChanged = true;           // the page, the palette, the curso
 static MouseTurn nextMouseTurn = MouseTurn::Report;  // set by the last keyboard call
 static DisplayMode displayMode = DisplayMode::Text;  // what the window shows while it is open
 static std::vector<uint8_t> shownText;       // the text picture last shown, to see what changed
+static uint64_t lastDelayEndUs = kNoSlot;    // where the last Delay was meant to end
+static uint64_t lastSwitchUs = 0;            // when the speaker was last switched
+static bool switched = false;                // whether it has been switched at all
 
 static uint64_t SlotOf(uint64_t us) { return us / kRefreshUs; }
 static uint64_t NextRefresh(uint64_t us) { return (SlotOf(us) + 1) * kRefreshUs; }
@@ -29,6 +32,9 @@ void PacingResetForTests() {
     nextMouseTurn = MouseTurn::Report;
     displayMode = DisplayMode::Text;
     shownText.clear();
+    lastDelayEndUs = kNoSlot;
+    lastSwitchUs = 0;
+    switched = false;
 }
 
 void MarkPageChanged() { pictureChanged = true; }
@@ -122,8 +128,25 @@ void PaceFrameBoundary() {
     PresentNow();
 }
 
+// A tone is Sound, Delay and NoSound with nothing between them, and its length is the
+// Delay's. The thread can still be held up for a fraction of a millisecond between those
+// calls on a busy machine; as the speaker is played from a timeline, a switch made that
+// soon after a Delay's end takes effect at that end, and a Delay that soon after a switch
+// counts from it, so that the hold-up is not heard.
+static constexpr uint64_t kSameMomentUs = 1000;
+
+uint64_t SpeakerSwitchTimeUs() {
+    uint64_t now = BkNowUs();
+    if (lastDelayEndUs != kNoSlot && now >= lastDelayEndUs && now - lastDelayEndUs < kSameMomentUs) now = lastDelayEndUs;
+    lastSwitchUs = switched ? std::max(now, lastSwitchUs) : now;
+    switched = true;
+    return lastSwitchUs;
+}
+
 void PaceDelay(uint64_t us) {
-    uint64_t end = BkNowUs() + us;
+    uint64_t start = BkNowUs();
+    if (switched && start >= lastSwitchUs && start - lastSwitchUs < kSameMomentUs) start = lastSwitchUs;
+    const uint64_t end = start + us;
     // A frame is made only while the delay still has time left: making one as it ends would
     // stretch it (and the tone that it times) by the frame's cost.
     for (uint64_t now = BkNowUs(); now < end; now = BkNowUs()) {
@@ -132,4 +155,5 @@ void PaceDelay(uint64_t us) {
         if (now >= end) break;
         BkWait(std::min(end, NextRefresh(now)), false);
     }
+    lastDelayEndUs = end;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/backend.h"
+#include "platform/machine.h"
 
 static constexpr long kTimerHz = 1193182;
 static double speakerHz = 0;  // what the speaker plays now, 0 when silent
@@ -22,12 +23,12 @@ void Sound(int hz) {
     char text[64];
     std::snprintf(text, sizeof text, "sound %d %.3f", hz, played);
     BkEvent(text);
-    BkSpeaker(played, BkNowUs());
+    BkSpeaker(played, SpeakerSwitchTimeUs());
 }
 
 void NoSound() {
     if (speakerHz == 0) return;
     speakerHz = 0;
     BkEvent("nosound");
-    BkSpeaker(0, BkNowUs());
+    BkSpeaker(0, SpeakerSwitchTimeUs());
 }

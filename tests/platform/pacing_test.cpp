@@ -111,6 +111,31 @@ TEST_F(Pacing, DelayKeepsToTheMillisecond) {
     EXPECT_EQ(BkNowUs() - before, 794000u);
 }
 
+// A tone is timed by the Delay between its switches: a hold-up of the program's thread just
+// before or after the Delay (a busy machine) is not added to it, a real pause of a
+// millisecond or more is.
+TEST_F(Pacing, ATonesSwitchesKeepToItsDelayThroughShortHoldUps) {
+    struct Case {
+        uint64_t before, after;  // microseconds lost between the switch and the Delay, and after it
+        uint64_t heard;          // how far apart the two switches take effect
+    };
+    const Case cases[] = {
+        {0, 0, 5000}, {400, 0, 5000}, {0, 400, 5000}, {999, 999, 5000},
+        {1000, 0, 6000}, {0, 1500, 6500}, {2000, 2000, 9000},
+    };
+    for (const Case& c : cases) {
+        const uint64_t on = SpeakerSwitchTimeUs();
+        BkWait(BkNowUs() + c.before, false);
+        Delay(5);
+        BkWait(BkNowUs() + c.after, false);
+        const uint64_t off = SpeakerSwitchTimeUs();
+        EXPECT_EQ(off - on, c.heard) << "held up " << c.before << " and " << c.after << " us";
+        // Switches never go back in time, even when one follows a Delay's end at once.
+        EXPECT_GE(SpeakerSwitchTimeUs(), off);
+        BkWait(BkNowUs() + 20000, false);
+    }
+}
+
 TEST_F(Pacing, KeysComeOutInOrderWithExtendedKeysAsTwoCodes) {
     Script("key a\nkey Home\nkey Enter\nwait 100000\n");
     std::vector<int> codes;
