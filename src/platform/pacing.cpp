@@ -129,7 +129,7 @@ void PaceFrameBoundary() {
 }
 
 // A tone is Sound, Delay and NoSound with nothing between them, and its length is the
-// Delay's. The thread can still be held up for a fraction of a millisecond between those
+// Delay's; the steps of a sweep are Sound, Delay, Sound, Delay. The thread can still be held up for a fraction of a millisecond between those
 // calls on a busy machine; as the speaker is played from a timeline, a switch made that
 // soon after a Delay's end takes effect at that end, and a Delay that soon after a switch
 // counts from it, so that the hold-up is not heard.
@@ -138,6 +138,9 @@ static constexpr uint64_t kSameMomentUs = 1000;
 uint64_t SpeakerSwitchTimeUs() {
     uint64_t now = BkNowUs();
     if (lastDelayEndUs != kNoSlot && now >= lastDelayEndUs && now - lastDelayEndUs < kSameMomentUs) now = lastDelayEndUs;
+    // Only the first switch after a Delay belongs to its end; the next one, after a tone
+    // that ended there, comes as late as it really does.
+    lastDelayEndUs = kNoSlot;
     lastSwitchUs = switched ? std::max(now, lastSwitchUs) : now;
     switched = true;
     return lastSwitchUs;

@@ -130,8 +130,10 @@ TEST_F(Pacing, ATonesSwitchesKeepToItsDelayThroughShortHoldUps) {
         BkWait(BkNowUs() + c.after, false);
         const uint64_t off = SpeakerSwitchTimeUs();
         EXPECT_EQ(off - on, c.heard) << "held up " << c.before << " and " << c.after << " us";
-        // Switches never go back in time, even when one follows a Delay's end at once.
-        EXPECT_GE(SpeakerSwitchTimeUs(), off);
+        // The next switch, after work of its own, comes when it really comes: a tone started
+        // there is not moved back onto the end of the last one.
+        BkWait(BkNowUs() + 300, false);
+        EXPECT_EQ(SpeakerSwitchTimeUs(), BkNowUs());
         BkWait(BkNowUs() + 20000, false);
     }
 }

@@ -99,6 +99,12 @@ void BkWait(uint64_t untilUs, bool idle) {
         now = BkNowUs();
         if (now >= untilUs) return;
         uint64_t left = untilUs - now;
+        if (!idle && SdlSpeakerSounding()) {
+            // This wait times a tone: a wait for events can wake a millisecond or more late
+            // on a busy machine, a precise sleep cannot. Input waits for the next look.
+            SleepPreciselyUntil(untilUs, false);
+            return;
+        }
         if (idle && eventsReady) {
             // A wait for the user may end a little late, so it is one wait for events up
             // to the first whole millisecond past its end: the program wakes once a refresh.
