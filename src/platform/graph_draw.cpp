@@ -175,25 +175,6 @@ void Rectangle(int x1, int y1, int x2, int y2) {
     LineInStyle(x1, y2, x1, y1);
 }
 
-// Copies a short run and tells whether it changed anything: a word at a time, with no
-// library call, as a repeated fill copies many pieces of a tile's width.
-static inline bool CopyRun(uint8_t* dst, const uint8_t* src, int n) {
-    uint64_t diff = 0;
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t a, b;
-        std::memcpy(&a, dst + i, 8);
-        std::memcpy(&b, src + i, 8);
-        diff |= a ^ b;
-        std::memcpy(dst + i, &b, 8);
-    }
-    for (; i < n; ++i) {
-        diff |= static_cast<uint64_t>(dst[i] ^ src[i]);
-        dst[i] = src[i];
-    }
-    return diff != 0;
-}
-
 // A fill as last made: after it, every tile of its rectangle whose stamp is no newer than
 // this one still holds exactly what the fill left there.
 struct RememberedFill {
@@ -231,7 +212,8 @@ static void FillScreenRect(int x1, int y1, int x2, int y2) {
         for (int y = from; y <= to; ++y) {
             uint8_t* dst = &graphPage.pixels[y][left];
             const uint8_t* src = &rows[y & 7][left];
-            if (n >= 256 ? std::memcmp(dst, src, n) != 0 && (std::memcpy(dst, src, n), true) : CopyRun(dst, src, n)) {
+            if (std::memcmp(dst, src, n) != 0) {
+                std::memcpy(dst, src, n);
                 changed = true;
                 StampRun(left, right, y);
             }
