@@ -213,7 +213,7 @@ d=$work/tones
 game_dir "$d" "$game/kvelin-bench" 1 1
 # The recording runs a little slower than the clock, so no tone change ever reaches it late.
 start_in "$d" env KVELIN_BENCH_LOG="$d/bench.log" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$d/sound.raw" \
-  SDL_DISKAUDIODELAY=11 ./kvelin /nomouse
+  SDL_DISKAUDIODELAY=22 ./kvelin /nomouse
 sleep 3
 # Menu ticks, the help viewer's line ticks and its key tone, Enter on the player count, the
 # quit sweep, the credits' ticks and the exit tune.

@@ -79,7 +79,7 @@ start_real() {
   make_game_dir "$work/real" "$@"
   ln -s "$game/kvelin" "$work/real/kvelin"
   # The recording runs a little slower than the clock, so no tone change ever reaches it late.
-  (cd "$work/real" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" SDL_DISKAUDIODELAY=11 \
+  (cd "$work/real" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" SDL_DISKAUDIODELAY=22 \
     ./kvelin $switches >out.txt 2>err.txt; echo $? >rc.txt) &
   prog_pid=$!
   find_window
