@@ -54,6 +54,9 @@ void SdlAudioOpen() {
     want.freq = 48000;
     want.format = AUDIO_F32SYS;
     want.channels = 1;
+    // A callback renders the buffer after the one now playing, so the latency must cover two
+    // buffers (43 ms) and leave room for a late callback; fewer, larger buffers would wake
+    // the audio thread less often still, at a latency that could be heard.
     want.samples = 1024;
     want.callback = Callback;
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
