@@ -14,6 +14,10 @@ uint64_t BkNowUs();
 void BkWait(uint64_t untilUs, bool idle);
 // Takes in pending input events without waiting.
 void BkPollInput();
+// A Delay that lasts until untilUs has begun, long enough for slow work of the backend's own
+// that the program will soon need (the real PC connects to the display during the start-up
+// pauses, before the window opens). The Delay still ends on time.
+void BkLongPause(uint64_t untilUs);
 
 // ---- video ----
 // What adapter the machine has; false when there is no display at all.

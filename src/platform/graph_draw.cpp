@@ -23,6 +23,27 @@ uint64_t RectStamp(int x1, int y1, int x2, int y2) {
     return latest;
 }
 
+// A fill as last made: after it, every tile of its rectangle whose stamp is no newer than
+// this one still holds exactly what the fill left there.
+struct RememberedFill {
+    int x1, y1, x2, y2;
+    uint8_t pattern[8];
+    uint8_t colour;
+    uint64_t stamp;
+    bool used;
+};
+constexpr int kFillsRemembered = 8;
+static RememberedFill rememberedFills[kFillsRemembered] = {};
+static int nextRememberedFill = 0;
+
+// A change that kept inside the box (screen, inclusive), made when the page's stamp was
+// before: a fill that still held everything then, and whose rectangle the box misses, still
+// holds everything now (the border a bar draws round itself does not spoil a fill inside it).
+static void KeepFillsClearOf(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint64_t before) {
+    for (RememberedFill& f : rememberedFills)
+        if (f.used && f.stamp == before && (x2 < f.x1 || x1 > f.x2 || y2 < f.y1 || y1 > f.y2)) f.stamp = pageStamp;
+}
+
 // Sets a pixel known to be on the screen; notes whether the page really changed.
 static inline void SetPagePixel(int x, int y, uint8_t color, bool& changed) {
     uint8_t& p = graphPage.pixels[y][x];
@@ -67,7 +88,15 @@ void StrokeLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int color, uint1
 
     const int half = thickness >= 3 ? 1 : 0;
     const uint8_t c = static_cast<uint8_t>(color & 15);
+    const uint64_t before = pageStamp;
     bool changed = false;
+    auto done = [&] {
+        if (!changed) return;
+        KeepFillsClearOf(std::max<int64_t>(std::min(x1, x2) - half, clip.x1), std::max<int64_t>(std::min(y1, y2) - half, clip.y1),
+                         std::min<int64_t>(std::max(x1, x2) + half, clip.x2), std::min<int64_t>(std::max(y1, y2) + half, clip.y2),
+                         before);
+        MarkPageChanged();
+    };
     if (pattern == 0xFFFF && half == 0 && (across == 0) && first <= last) {
         // A solid thin line straight across or down: only the visible run is set.
         const int64_t a = majorStart + majorDir * first, b = majorStart + majorDir * last;
@@ -97,7 +126,7 @@ void StrokeLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int color, uint1
                 StampRect(x, top, x, bottom);
             }
         }
-        if (changed) MarkPageChanged();
+        done();
         return;
     }
     // The minor offset of step i is (2 i across + steps) / (2 steps), rounded down: half-way
@@ -127,7 +156,7 @@ void StrokeLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int color, uint1
             if (InClip(x, y, clip)) SetPagePixel(static_cast<int>(x), static_cast<int>(y), c, changed);
         }
     }
-    if (changed) MarkPageChanged();
+    done();
 }
 
 void DrawSolidSegment(int x1, int y1, int x2, int y2, int color) {
@@ -174,19 +203,6 @@ void Rectangle(int x1, int y1, int x2, int y2) {
     LineInStyle(x2, y2, x1, y2);
     LineInStyle(x1, y2, x1, y1);
 }
-
-// A fill as last made: after it, every tile of its rectangle whose stamp is no newer than
-// this one still holds exactly what the fill left there.
-struct RememberedFill {
-    int x1, y1, x2, y2;
-    uint8_t pattern[8];
-    uint8_t colour;
-    uint64_t stamp;
-    bool used;
-};
-constexpr int kFillsRemembered = 8;
-static RememberedFill rememberedFills[kFillsRemembered] = {};
-static int nextRememberedFill = 0;
 
 // Fills a rectangle of screen coordinates, already inside the screen, with the current
 // fill. The pattern is laid on the screen grid, so fills of one pattern always agree.

@@ -134,6 +134,8 @@ void PaceFrameBoundary() {
 // soon after a Delay's end takes effect at that end, and a Delay that soon after a switch
 // counts from it, so that the hold-up is not heard.
 static constexpr uint64_t kSameMomentUs = 1000;
+// A Delay this long lets the backend get ready what takes it long (see BkLongPause).
+static constexpr uint64_t kLongPauseUs = 300000;
 
 uint64_t SpeakerSwitchTimeUs() {
     uint64_t now = BkNowUs();
@@ -150,6 +152,7 @@ void PaceDelay(uint64_t us) {
     uint64_t start = BkNowUs();
     if (switched && start >= lastSwitchUs && start - lastSwitchUs < kSameMomentUs) start = lastSwitchUs;
     const uint64_t end = start + us;
+    if (us >= kLongPauseUs) BkLongPause(end);
     // A frame is made only while the delay still has time left: making one as it ends would
     // stretch it (and the tone that it times) by the frame's cost.
     for (uint64_t now = BkNowUs(); now < end; now = BkNowUs()) {

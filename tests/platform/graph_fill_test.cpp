@@ -214,6 +214,13 @@ TEST_F(GraphFill, ARepeatedFillCoversWhateverChangedSince) {
     const Change cases[] = {
         {"one pixel", [] { PutPixel(333, 222, 14); }},
         {"a vertical line", [] { SetColor(14); Line(200, 5, 200, 470); }},
+        {"a line from outside into it", [] { SetColor(14); Line(0, 0, 639, 479); }},
+        {"a thick line just outside its top edge", [] {
+             SetColor(14);
+             SetLineStyle(SolidLn, 0, ThickWidth);
+             Line(100, 9, 500, 9);
+             SetLineStyle(SolidLn, 0, NormWidth);
+         }},
         {"a text", [] { SetColor(14); SetTextStyle(GothicFont, 0, 6); OutTextXY(150, 200, "Kvelinada"); }},
         {"a cleared viewport", [] { SetViewPort(300, 100, 420, 300, true); ClearViewPort(); SetViewPort(0, 0, 639, 479, true); }},
         {"another pattern over part of it", [] { SetFillPattern(kCheckerboard, 5); Bar(100, 100, 300, 300); }},

@@ -20,6 +20,9 @@ void SdlWindowToPage(int wx, int wy, int& px, int& py);
 void SdlPresentPending(uint64_t budgetUs, bool idle);
 // Shows the last frame again at the next wait with room for it (the window was exposed or resized).
 void SdlRepresent();
+// Connects to the display ahead of need (once; later calls do nothing), so that opening the
+// window costs only the window; the answer is the one BkVideoDetect gives.
+void SdlVideoPrepare();
 bool SdlWindowOpen();
 // Alt+Enter: full screen on the desktop's own mode, or back to the window.
 void SdlToggleFullScreen();

@@ -74,6 +74,13 @@ uint64_t BkNowUs() {
 
 void BkPollInput() { DrainEvents(); }
 
+void BkLongPause(uint64_t untilUs) {
+    // A pause before there is a window (the start-up checks) is the time to connect to the
+    // display, which would otherwise hold up the first picture by as much (tens of ms).
+    constexpr uint64_t kRoomToConnectUs = 300000;
+    if (!SdlWindowOpen() && untilUs > BkNowUs() + kRoomToConnectUs) SdlVideoPrepare();
+}
+
 void BkWait(uint64_t untilUs, bool idle) {
     // A wait for the user comes only when the last turn changed nothing on the screen. While
     // no button is held (a held one repeats on a clock), it may run on to the refresh after

@@ -183,6 +183,14 @@ bool BkVideoDetect(int& driver, int& mode) {
     return true;
 }
 
+void SdlVideoPrepare() {
+    int driver = 0, mode = 0;
+    if (!BkVideoDetect(driver, mode)) return;
+    // The window system's empty pointer, which the window will use, is slow to make too:
+    // the pointer library looks through the cursor themes first.
+    SDL_ShowCursor(SDL_DISABLE);
+}
+
 void BkVideoOpen() {
     if (window || videoState <= 0) return;
     int scale = 1;

@@ -49,6 +49,9 @@ void BkPollInput() {
     SimScriptRunDue(false);
 }
 
+// The simulated PC has nothing that is slow to get ready.
+void BkLongPause(uint64_t) {}
+
 void BkWait(uint64_t untilUs, bool idle) {
     CountSpin();
     if (untilUs < simNowUs) untilUs = simNowUs;
