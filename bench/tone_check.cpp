@@ -100,22 +100,10 @@ int main(int argc, char** argv) {
         askedSounds.push_back({a.startMs, a.lengthMs, std::round(a.lengthMs), a.hz, 1, {a.hz}, {a.lengthMs}});
     }
     const double rate = std::atof(argv[3]);
-    for (const Tone& t : found) {
-        if (!foundSounds.empty()) {
-            Sound& last = foundSounds.back();
-            if (t.startMs - (last.startMs + last.lengthMs) < kGapMs) {
-                last.lengthMs = t.startMs + t.lengthMs - last.startMs;
-                last.tones++;
-                last.pieceHz.push_back(t.hz);
-                last.pieceMs.push_back(t.lengthMs);
-                continue;
-            }
-        }
-        foundSounds.push_back({t.startMs, t.lengthMs, 0, t.hz, 1, {t.hz}, {t.lengthMs}});
-    }
-    // The tone analysis finds a sound from its first to its last sample that is not silent;
+    // The tone analysis finds a tone from its first to its last sample that is not silent;
     // the speaker's switches are short fades centred on the moment asked for, so each end is
-    // moved to where the sound reaches half its level.
+    // moved to where the sound reaches half its level, before tones are joined into sounds:
+    // the gaps between them are then measured as the calls' gaps are.
     auto halfLevel = [&](double ms, int dir) {
         constexpr float kHalf = 0.125f;  // the speaker plays at 0.25
         long i = static_cast<long>(std::lround(ms * rate / 1000.0));
@@ -129,10 +117,23 @@ int main(int argc, char** argv) {
         }
         return ms;
     };
-    for (Sound& t : foundSounds) {
+    for (Tone& t : found) {
         double begin = halfLevel(t.startMs, +1), end = halfLevel(t.startMs + t.lengthMs, -1);
         t.startMs = begin;
         t.lengthMs = end - begin;
+    }
+    for (const Tone& t : found) {
+        if (!foundSounds.empty()) {
+            Sound& last = foundSounds.back();
+            if (t.startMs - (last.startMs + last.lengthMs) < kGapMs) {
+                last.lengthMs = t.startMs + t.lengthMs - last.startMs;
+                last.tones++;
+                last.pieceHz.push_back(t.hz);
+                last.pieceMs.push_back(t.lengthMs);
+                continue;
+            }
+        }
+        foundSounds.push_back({t.startMs, t.lengthMs, 0, t.hz, 1, {t.hz}, {t.lengthMs}});
     }
     double worstLength = 0, worstLengthAsked = 0, worstPitch = 0;
     size_t worstAt = 0;
@@ -179,6 +180,15 @@ int main(int argc, char** argv) {
         const Sound& a = askedSounds[worstAt];
         std::printf("longest miss: sound %zu of %d tone(s) from %.3f Hz, called for %.3f ms, found %.3f ms\n", worstAt,
                     a.tones, a.hz, a.lengthMs, foundSounds[worstAt].lengthMs);
+    }
+    if (askedSounds.size() != foundSounds.size()) {
+        // Paired in order, every sound after the first that is missing or extra is compared
+        // with the wrong one: say where the two part, as the figures above mean nothing then.
+        size_t k = 0;
+        while (k < pairs && std::fabs(askedSounds[k].lengthMs - foundSounds[k].lengthMs) < 1.0) ++k;
+        std::printf("the recording and the calls part at sound %zu: called %.3f ms of %d tone(s) from %.3f Hz, found %.3f ms\n",
+                    k, k < askedSounds.size() ? askedSounds[k].lengthMs : 0.0, k < askedSounds.size() ? askedSounds[k].tones : 0,
+                    k < askedSounds.size() ? askedSounds[k].hz : 0.0, k < foundSounds.size() ? foundSounds[k].lengthMs : 0.0);
     }
     return askedSounds.size() == foundSounds.size() && !askedSounds.empty() ? 0 : 1;
 }

@@ -250,7 +250,7 @@ pitch=$(echo "$tones" | sed -n 's/.*worst pitch error \([0-9.]*\) %.*/\1/p')
 row "speaker: tone lengths in the recorded audio" "within 0.1 ms" "$len ms" "$([ $tones_rc = 0 ] && below "$len" 0.1 || echo NO)"
 row "speaker: pitch against the timer-quantised value" "within 0.5 %" "$pitch %" "$([ $tones_rc = 0 ] && below "$pitch" 0.5 || echo NO)"
 note "$tones"
-note "$(sed -n 2p "$work/tones.txt")"
+sed -n "2,3p" "$work/tones.txt" | while read -r l; do note "$l"; done
 
 echo >&2
 awk -F '\t' '

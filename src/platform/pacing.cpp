@@ -129,11 +129,13 @@ void PaceFrameBoundary() {
 }
 
 // A tone is Sound, Delay and NoSound with nothing between them, and its length is the
-// Delay's; the steps of a sweep are Sound, Delay, Sound, Delay. The thread can still be held up for a fraction of a millisecond between those
-// calls on a busy machine; as the speaker is played from a timeline, a switch made that
-// soon after a Delay's end takes effect at that end, and a Delay that soon after a switch
-// counts from it, so that the hold-up is not heard.
-static constexpr uint64_t kSameMomentUs = 1000;
+// Delay's; the steps of a sweep are Sound, Delay, Sound, Delay. A busy machine (or the host
+// of a virtual one) can still hold the thread up between those calls, a millisecond or two
+// at times. As the speaker plays from a timeline well behind the program, a switch made
+// that soon after a Delay's end takes effect at that end, and a Delay begun that soon after
+// a switch counts from it, so that the hold-up is not heard. Five milliseconds stay well
+// inside the timeline's lead.
+static constexpr uint64_t kSameMomentUs = 5000;
 // A Delay this long lets the backend get ready what takes it long (see BkLongPause).
 static constexpr uint64_t kLongPauseUs = 300000;
 

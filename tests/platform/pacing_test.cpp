@@ -112,16 +112,16 @@ TEST_F(Pacing, DelayKeepsToTheMillisecond) {
 }
 
 // A tone is timed by the Delay between its switches: a hold-up of the program's thread just
-// before or after the Delay (a busy machine) is not added to it, a real pause of a
-// millisecond or more is.
+// before or after the Delay (a busy machine) is not added to it, a pause of five
+// milliseconds or more is.
 TEST_F(Pacing, ATonesSwitchesKeepToItsDelayThroughShortHoldUps) {
     struct Case {
         uint64_t before, after;  // microseconds lost between the switch and the Delay, and after it
         uint64_t heard;          // how far apart the two switches take effect
     };
     const Case cases[] = {
-        {0, 0, 5000}, {400, 0, 5000}, {0, 400, 5000}, {999, 999, 5000},
-        {1000, 0, 6000}, {0, 1500, 6500}, {2000, 2000, 9000},
+        {0, 0, 5000}, {400, 0, 5000}, {0, 1700, 5000}, {4999, 4999, 5000},
+        {5000, 0, 10000}, {0, 6000, 11000}, {8000, 8000, 21000},
     };
     for (const Case& c : cases) {
         const uint64_t on = SpeakerSwitchTimeUs();
