@@ -62,16 +62,11 @@ int main(int argc, char** argv) {
     }
     const bool list = argc > 4 && std::strcmp(argv[4], "--list") == 0;
     std::vector<Asked> asked = ReadLog(argv[1]);
-    std::FILE* f = std::fopen(argv[2], "rb");
-    if (!f) {
+    std::vector<float> samples;
+    if (!ReadSamples(argv[2], samples)) {
         std::fprintf(stderr, "bench_tones: cannot read %s\n", argv[2]);
         return 2;
     }
-    std::vector<float> samples;
-    float buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, sizeof(float), 4096, f)) > 0) samples.insert(samples.end(), buf, buf + n);
-    std::fclose(f);
     std::vector<Tone> found = FindTones(samples, std::atoi(argv[3]));
 
     // Tones that follow each other with no silence between them (the help viewer's line

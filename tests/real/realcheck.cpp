@@ -213,16 +213,11 @@ int Close(int argc, char** argv) {
 
 int Tones(int argc, char** argv) {
     if (argc != 4) return 2;
-    FILE* f = std::fopen(argv[2], "rb");
-    if (!f) {
+    std::vector<float> samples;
+    if (!ReadSamples(argv[2], samples)) {
         std::fprintf(stderr, "realcheck: cannot read %s\n", argv[2]);
         return 2;
     }
-    std::vector<float> samples;
-    float buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, sizeof(float), 4096, f)) > 0) samples.insert(samples.end(), buf, buf + n);
-    std::fclose(f);
     for (const Tone& t : FindTones(samples, std::atoi(argv[3])))
         std::printf("%.2f %.2f %.1f\n", t.startMs, t.lengthMs, t.hz);
     return 0;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 
 namespace {
 
@@ -102,4 +103,14 @@ std::vector<Tone> FindTones(const std::vector<float>& samples, int rate) {
         TonesOfSound(samples, start, end, msPerSample, tones);
     }
     return tones;
+}
+
+bool ReadSamples(const char* path, std::vector<float>& samples) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return false;
+    float buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, sizeof(float), 4096, f)) > 0) samples.insert(samples.end(), buf, buf + n);
+    std::fclose(f);
+    return true;
 }
