@@ -51,6 +51,9 @@ menus="" helps="" turns=""
 for run in 1 2 3; do
   "$bench/bench_pages" --benchmark_min_time=1 --benchmark_format=json >"$work/pages$run.json" 2>"$work/pages.err" ||
     fail "bench_pages failed: $(cat "$work/pages.err")"
+  for name in BM_MainMenuPass BM_HelpPage BM_MainMenuWaitingTurn; do
+    [ -n "$(counter median_us $name "$work/pages$run.json")" ] || fail "run $run of bench_pages gave no figure for $name"
+  done
   menus="$menus $(counter median_us BM_MainMenuPass "$work/pages$run.json")"
   helps="$helps $(counter median_us BM_HelpPage "$work/pages$run.json")"
   turns="$turns $(counter median_us BM_MainMenuWaitingTurn "$work/pages$run.json")"
@@ -61,7 +64,7 @@ turn=$(echo "$turns" | lowest)
 row "one main-menu pass on the page (median)" "< 150 us" "$menu us" "$(below "$menu" 150)"
 row "one help page on the page (median)" "< 200 us" "$help us" "$(below "$help" 200)"
 note "the three runs' medians: main-menu pass$menus us; help page$helps us"
-note "main-menu waiting turn alone: median $turn us"
+note "main-menu waiting turn alone: lowest median $turn us"
 
 echo "Credits (simulated PC) ..." >&2
 "$bench/bench_credits" >"$work/credits.txt" 2>&1

@@ -21,6 +21,7 @@ static std::vector<uint8_t> shownText;       // the text picture last shown, to 
 static uint64_t lastDelayEndUs = kNoSlot;    // where the last Delay was meant to end
 static uint64_t lastSwitchUs = 0;            // when the speaker was last switched
 static bool switched = false;                // whether it has been switched at all
+static bool switchFresh = false;             // no Delay has begun since that switch
 
 static uint64_t SlotOf(uint64_t us) { return us / kRefreshUs; }
 static uint64_t NextRefresh(uint64_t us) { return (SlotOf(us) + 1) * kRefreshUs; }
@@ -35,6 +36,7 @@ void PacingResetForTests() {
     lastDelayEndUs = kNoSlot;
     lastSwitchUs = 0;
     switched = false;
+    switchFresh = false;
 }
 
 void MarkPageChanged() { pictureChanged = true; }
@@ -133,8 +135,8 @@ void PaceFrameBoundary() {
 // of a virtual one) can still hold the thread up between those calls, a millisecond or two
 // at times. As the speaker plays from a timeline well behind the program, a switch made
 // that soon after a Delay's end takes effect at that end, and a Delay begun that soon after
-// a switch counts from it, so that the hold-up is not heard. Five milliseconds stay well
-// inside the timeline's lead.
+// a switch counts from it, so that the hold-up is not heard. The real PC's timeline leaves
+// room for a switch stamped that far back (sdl_audio.cpp).
 static constexpr uint64_t kSameMomentUs = 5000;
 // A Delay this long lets the backend get ready what takes it long (see BkLongPause).
 static constexpr uint64_t kLongPauseUs = 300000;
@@ -147,12 +149,16 @@ uint64_t SpeakerSwitchTimeUs() {
     lastDelayEndUs = kNoSlot;
     lastSwitchUs = switched ? std::max(now, lastSwitchUs) : now;
     switched = true;
+    switchFresh = true;
     return lastSwitchUs;
 }
 
 void PaceDelay(uint64_t us) {
     uint64_t start = BkNowUs();
-    if (switched && start >= lastSwitchUs && start - lastSwitchUs < kSameMomentUs) start = lastSwitchUs;
+    // Only the first Delay after a switch counts from it: the next ones of a row begin when
+    // the one before them ended.
+    if (switchFresh && start >= lastSwitchUs && start - lastSwitchUs < kSameMomentUs) start = lastSwitchUs;
+    switchFresh = false;
     const uint64_t end = start + us;
     if (us >= kLongPauseUs) BkLongPause(end);
     // A frame is made only while the delay still has time left: making one as it ends would

@@ -10,6 +10,7 @@
 #include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/sim/sim.h"
+#include "platform/speaker.h"
 #include "platform/system.h"
 #include "platform/timer.h"
 
@@ -134,6 +135,25 @@ TEST_F(Pacing, ATonesSwitchesKeepToItsDelayThroughShortHoldUps) {
         // there is not moved back onto the end of the last one.
         BkWait(BkNowUs() + 300, false);
         EXPECT_EQ(SpeakerSwitchTimeUs(), BkNowUs());
+        BkWait(BkNowUs() + 20000, false);
+    }
+}
+
+// Short Delays one after another just after a switch each take their whole time: only the
+// first of them counts from the switch.
+TEST_F(Pacing, DelaysInARowAfterASwitchEachTakeTheirTime) {
+    struct Case {
+        int ms, times;
+        bool toneOn;  // the Delays time a tone, or a pause after one
+    };
+    const Case cases[] = {{1, 10, true}, {4, 5, true}, {2, 20, false}};
+    for (const Case& c : cases) {
+        Sound(440);
+        if (!c.toneOn) NoSound();
+        const uint64_t from = BkNowUs();
+        for (int i = 0; i < c.times; ++i) Delay(c.ms);
+        EXPECT_EQ(BkNowUs() - from, static_cast<uint64_t>(c.ms) * c.times * 1000) << c.ms << " ms x " << c.times;
+        NoSound();
         BkWait(BkNowUs() + 20000, false);
     }
 }

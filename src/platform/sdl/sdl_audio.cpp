@@ -13,8 +13,10 @@
 namespace {
 
 // Sound comes out this long after the program asked for it, so that every change reaches
-// the synthesis before its time even when the audio thread runs late.
-constexpr double kLatencyUs = 60000;
+// the synthesis before its time: a callback renders up to two buffers ahead (43 ms), the
+// timeline may run up to a resync's worth ahead (8 ms), a switch may be stamped up to 5 ms
+// back (see pacing.cpp), and a buffer's worth (21 ms) is left for callbacks out of step.
+constexpr double kLatencyUs = 77000;
 // The audio clock and the program's clock drift apart slowly; while the speaker is quiet
 // the timeline is moved back into step once they differ by this much.
 constexpr double kResyncUs = 8000;
@@ -55,8 +57,8 @@ void SdlAudioOpen() {
     want.format = AUDIO_F32SYS;
     want.channels = 1;
     // A callback renders the buffer after the one now playing, so the latency must cover two
-    // buffers (43 ms) and leave room for a late callback; fewer, larger buffers would wake
-    // the audio thread less often still, at a latency that could be heard.
+    // buffers; fewer, larger buffers would wake the audio thread less often still, at a
+    // latency that could be heard.
     want.samples = 1024;
     want.callback = Callback;
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
