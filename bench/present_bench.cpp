@@ -37,19 +37,15 @@ bool OpenMenuScreen() {
     return true;
 }
 
-void BM_PresentFrame(benchmark::State& state) {
-    if (!OpenMenuScreen()) {
-        state.SkipWithError("no window: run under a display");
-        return;
-    }
+// Times each present (compose, colour the changed rows, send them) on its own, with
+// change() run untimed before each, and reports the median and the tail.
+template <typename F>
+void TimedPresents(benchmark::State& state, F change) {
     std::vector<uint8_t> pixels;
     uint32_t palette[16];
     std::vector<double> us;
-    int x = 100;
     for (auto _ : state) {
-        // The pointer moves each frame, so that every frame differs from the one before.
-        MouseSetPosition(x, 300);
-        x = x == 100 ? 101 : 100;
+        change();
         auto t0 = std::chrono::steady_clock::now();
         int height = ComposeFrame(pixels, palette, true);
         BkShowFrame(pixels.data(), 640, height, palette);
@@ -63,6 +59,19 @@ void BM_PresentFrame(benchmark::State& state) {
         state.counters["p99_us"] = us[us.size() * 99 / 100];
         state.counters["max_us"] = us.back();
     }
+}
+
+void BM_PresentFrame(benchmark::State& state) {
+    if (!OpenMenuScreen()) {
+        state.SkipWithError("no window: run under a display");
+        return;
+    }
+    int x = 100;
+    TimedPresents(state, [&] {
+        // The pointer moves each frame, so that every frame differs from the one before.
+        MouseSetPosition(x, 300);
+        x = x == 100 ? 101 : 100;
+    });
     SDL_RendererInfo info{};
     if (SDL_Renderer* r = SDL_GetRenderer(SDL_GetWindowFromID(1)); r && SDL_GetRendererInfo(r, &info) == 0)
         state.SetLabel(info.name);
@@ -81,25 +90,11 @@ void BM_PresentWholePage(benchmark::State& state) {
     std::memcpy(pages[0], graphPage.pixels, sizeof pages[0]);
     for (int y = 0; y < kPageHeight; ++y)
         for (int x = 0; x < kPageWidth; ++x) pages[1][y][x] = static_cast<uint8_t>(15 - pages[0][y][x]);
-    std::vector<uint8_t> pixels;
-    uint32_t palette[16];
-    std::vector<double> us;
     int which = 0;
-    for (auto _ : state) {
+    TimedPresents(state, [&] {
         which ^= 1;
         std::memcpy(graphPage.pixels, pages[which], sizeof pages[which]);
-        auto t0 = std::chrono::steady_clock::now();
-        int height = ComposeFrame(pixels, palette, true);
-        BkShowFrame(pixels.data(), 640, height, palette);
-        SdlPresentPending(0, true);
-        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
-        SDL_PumpEvents();
-    }
-    std::sort(us.begin(), us.end());
-    if (!us.empty()) {
-        state.counters["median_us"] = us[us.size() / 2];
-        state.counters["max_us"] = us.back();
-    }
+    });
     CloseGraph();
 }
 BENCHMARK(BM_PresentWholePage)->Unit(benchmark::kMicrosecond);
