@@ -75,12 +75,8 @@ row "credits: frames that move the text exactly 5 px" "all" "$moved" "$([ $credi
 note "$credits"
 
 # A display of our own.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-i=0
-while [ ! -s "$work/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+. "$(dirname "$0")/x-display.sh"
+start_display
 
 echo "Presenting frames (real window) ..." >&2
 "$bench/bench_present" --benchmark_min_time=1 --benchmark_format=json >"$work/present.json" 2>"$work/present.err" ||
@@ -96,16 +92,6 @@ game_dir() {
   cp "$game/HELP.TXT" "$game/credits.tex" "$1/"
   ln -s "$2" "$1/kvelin"
   printf '%s\r\n%s\r\n' "$3" "$4" >"$1/kvelin.ini"
-}
-find_window() {
-  win=""
-  i=0
-  while [ -z "$win" ] && [ $i -lt 100 ]; do
-    win=$(xdotool search --name '^Kvelinada$' 2>/dev/null | head -n 1)
-    [ -n "$win" ] || sleep 0.1
-    i=$((i + 1))
-  done
-  [ -n "$win" ] || fail "no window appeared"
 }
 # Starts COMMAND in DIR (its output in out.txt and err.txt), notes its process, finds its window.
 start_in() {

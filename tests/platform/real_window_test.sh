@@ -30,12 +30,8 @@ printf 'screenshot sim.png\nkey k\n' > "$work/sim/script"
 [ -f "$work/sim/sim.png" ] || fail "no simulated screenshot"
 
 # A display of our own.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-i=0
-while [ ! -s "$work/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+. "$(dirname "$0")/../../tools/x-display.sh"
+start_display
 
 cp "$game/kvelin" "$game/HELP.TXT" "$game/credits.tex" "$work/real/"
 (cd "$work/real" && SDL_AUDIODRIVER=dummy ./kvelin /nomouse >out.txt 2>err.txt; echo $? >rc.txt) &

@@ -40,12 +40,8 @@ wait_for() {
   done
 }
 
-start_display() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  wait_for 100 test -s "$work/display" || fail "Xvfb did not start"
-  export DISPLAY=":$(cat "$work/display")"
-}
+# start_display and find_window
+. "$(dirname "$0")/../../tools/x-display.sh"
 
 # A game directory as a player has it: the program (linked), the help text and the credits.
 # Files given as NAME=TEXT (printf escapes allowed) are put there too.
@@ -85,16 +81,6 @@ start_real() {
   find_window
 }
 
-find_window() {
-  win=""
-  i=0
-  while [ -z "$win" ] && [ $i -lt 100 ]; do
-    win=$(xdotool search --name '^Kvelinada$' 2>/dev/null | head -n 1)
-    [ -n "$win" ] || sleep 0.1
-    i=$((i + 1))
-  done
-  [ -n "$win" ] || fail "no window appeared"
-}
 
 # Waits until the window shows the simulated PC's SHOT (boxes X0 Y0 X1 Y1 left out).
 expect_screen() {
