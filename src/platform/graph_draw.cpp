@@ -103,13 +103,13 @@ void StrokeLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int color, uint1
         const int64_t from = std::min(a, b), to = std::max(a, b);
         if (xMajor) {
             if (minorStart < clip.y1 || minorStart > clip.y2) return;
-            const int y = static_cast<int>(minorStart), x1 = static_cast<int>(from), x2 = static_cast<int>(to);
+            const int y = static_cast<int>(minorStart), left = static_cast<int>(from), right = static_cast<int>(to);
             uint8_t* row = graphPage.pixels[y];
-            for (int x = x1; x <= x2; ++x) {
+            for (int x = left; x <= right; ++x) {
                 changed |= row[x] != c;
                 row[x] = c;
             }
-            if (changed) StampRun(x1, x2, y);
+            if (changed) StampRun(left, right, y);
         } else {
             if (minorStart < clip.x1 || minorStart > clip.x2) return;
             const int x = static_cast<int>(minorStart);
@@ -237,11 +237,12 @@ static void FillScreenRect(int x1, int y1, int x2, int y2) {
     };
     // A screen that repaints itself fills the same rectangles pass after pass, and most of
     // such a rectangle still holds the last fill: only the tiles changed since need reading.
+    auto sameFill = [&](const RememberedFill& f) {
+        return f.used && f.colour == fg && std::memcmp(f.pattern, rowsPattern, 8) == 0;
+    };
     RememberedFill* same = nullptr;
     for (RememberedFill& f : rememberedFills)
-        if (f.used && f.x1 == x1 && f.y1 == y1 && f.x2 == x2 && f.y2 == y2 && f.colour == fg &&
-            std::memcmp(f.pattern, rowsPattern, 8) == 0)
-            same = &f;
+        if (sameFill(f) && f.x1 == x1 && f.y1 == y1 && f.x2 == x2 && f.y2 == y2) same = &f;
     if (!same) {
         fillRows(y1, y2, x1, x2);
         same = &rememberedFills[nextRememberedFill];
@@ -272,9 +273,7 @@ static void FillScreenRect(int x1, int y1, int x2, int y2) {
     // Every rectangle of the same fill inside this one now holds it too (a frame filled
     // just inside a larger fill of the same pattern then costs nothing).
     for (RememberedFill& f : rememberedFills)
-        if (f.used && &f != same && f.colour == fg && f.x1 >= x1 && f.x2 <= x2 && f.y1 >= y1 && f.y2 <= y2 &&
-            std::memcmp(f.pattern, rowsPattern, 8) == 0)
-            f.stamp = pageStamp;
+        if (&f != same && sameFill(f) && f.x1 >= x1 && f.x2 <= x2 && f.y1 >= y1 && f.y2 <= y2) f.stamp = pageStamp;
     if (changed) MarkPageChanged();
 }
 

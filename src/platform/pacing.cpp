@@ -20,7 +20,6 @@ static DisplayMode displayMode = DisplayMode::Text;  // what the window shows wh
 static std::vector<uint8_t> shownText;       // the text picture last shown, to see what changed
 static uint64_t lastDelayEndUs = kNoSlot;    // where the last Delay was meant to end
 static uint64_t lastSwitchUs = 0;            // when the speaker was last switched
-static bool switched = false;                // whether it has been switched at all
 static bool switchFresh = false;             // no Delay has begun since that switch
 
 static uint64_t SlotOf(uint64_t us) { return us / kRefreshUs; }
@@ -35,7 +34,6 @@ void PacingResetForTests() {
     shownText.clear();
     lastDelayEndUs = kNoSlot;
     lastSwitchUs = 0;
-    switched = false;
     switchFresh = false;
 }
 
@@ -147,8 +145,7 @@ uint64_t SpeakerSwitchTimeUs() {
     // Only the first switch after a Delay belongs to its end; the next one, after a tone
     // that ended there, comes as late as it really does.
     lastDelayEndUs = kNoSlot;
-    lastSwitchUs = switched ? std::max(now, lastSwitchUs) : now;
-    switched = true;
+    lastSwitchUs = std::max(now, lastSwitchUs);
     switchFresh = true;
     return lastSwitchUs;
 }

@@ -74,11 +74,10 @@ uint64_t BkNowUs() {
 
 void BkPollInput() { DrainEvents(); }
 
-void BkLongPause(uint64_t untilUs) {
+void BkLongPause(uint64_t) {
     // A pause before there is a window (the start-up checks) is the time to connect to the
     // display, which would otherwise hold up the first picture by as much (tens of ms).
-    constexpr uint64_t kRoomToConnectUs = 300000;
-    if (!SdlWindowOpen() && untilUs > BkNowUs() + kRoomToConnectUs) SdlVideoPrepare();
+    if (!SdlWindowOpen()) SdlVideoPrepare();
 }
 
 void BkWait(uint64_t untilUs, bool idle) {
