@@ -12,7 +12,7 @@
 
 #include "app/font_registration.h"
 #include "app/globals.h"
-#include "platform/dosfiles_internal.h"
+#include "platform/dos/dosfiles_internal.h"
 #include "platform/graph.h"
 #include "platform/mouse.h"
 #include "platform/sim/sim.h"

@@ -1,21 +1,33 @@
 #!/bin/sh
-# Fails when SDL, a backend header or the platform's inner headers are included outside the platform layer,
-# or SDL outside the real backend.
+# Fails when program code reaches past the device headers (a backend header, a device's inner
+# header, SDL, the browser's headers), when SDL or the browser's headers are included outside
+# their own backend, or when shared platform code includes a backend's header.
 top=${1:-.}
 cd "$top" || exit 2
 status=0
-inner='"platform/(backend|machine|graph_state|textscreen|keytable)\.h"|"platform/(sim|sdl|host)/'
-hits=$(grep -rnE "#include *($inner|<SDL)" src/app src/settings src/scores src/help src/ui 2>/dev/null)
+# Program code may include only the device headers at the top of src/platform, never backend.h.
+hits=$(grep -rnE '#include *("platform/([^"]*/|backend\.h)|<SDL|<emscripten)' src/app src/settings src/scores src/help src/ui 2>/dev/null)
 if [ -n "$hits" ]; then
-  echo "program code includes platform internals or SDL:"; echo "$hits"; status=1
+  echo "program code includes platform internals, SDL or the browser's headers:"; echo "$hits"; status=1
 fi
 hits=$(grep -rnE '#include *[<"]SDL' src tools --include='*.cpp' --include='*.h' | grep -v '^src/platform/sdl/')
 if [ -n "$hits" ]; then
   echo "SDL included outside the real backend:"; echo "$hits"; status=1
 fi
-hits=$(grep -rnE '#include *"platform/(sim|sdl)/' src/platform --include='*.cpp' --include='*.h' | grep -vE '^src/platform/(sim|sdl)/')
+hits=$(grep -rnE '#include *[<"]emscripten' src tools --include='*.cpp' --include='*.h' | grep -v '^src/platform/web/')
+if [ -n "$hits" ]; then
+  echo "the browser's headers included outside the web backend:"; echo "$hits"; status=1
+fi
+hits=$(grep -rnE '#include *"platform/(sim|sdl|web)/' src/platform --include='*.cpp' --include='*.h' | grep -vE '^src/platform/(sim|sdl|web)/')
 if [ -n "$hits" ]; then
   echo "shared platform code includes a backend header:"; echo "$hits"; status=1
 fi
+# One backend never reaches into another.
+for b in sim sdl web; do
+  hits=$(grep -rnE '#include *"platform/(sim|sdl|web)/' src/platform/$b 2>/dev/null | grep -v "\"platform/$b/")
+  if [ -n "$hits" ]; then
+    echo "the $b backend includes another backend's header:"; echo "$hits"; status=1
+  fi
+done
 [ $status -eq 0 ] && echo "platform boundary clean"
 exit $status

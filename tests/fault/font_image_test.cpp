@@ -9,7 +9,7 @@
 
 #include "platform/bgi_images.h"
 #include "platform/graph.h"
-#include "platform/graph_state.h"
+#include "platform/graph/graph_state.h"
 #include "platform/sim/sim.h"
 
 namespace {

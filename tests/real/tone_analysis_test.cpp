@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/speaker_synth.h"
+#include "platform/sound/speaker_synth.h"
 #include "real/support/tone_analysis.h"
 
 namespace {

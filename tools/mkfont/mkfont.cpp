@@ -16,7 +16,7 @@
 
 #include "compose.h"
 #include "hershey.h"
-#include "platform/font_format.h"
+#include "platform/graph/font_format.h"
 
 namespace {
 
@@ -158,7 +158,7 @@ bool WriteSource(const std::string& path, const std::string& symbol, const FaceS
         if (!out) return false;
         out << "// Made by mkfont from the Hershey face " << face.file << ": the " << face.name
             << " stroked font.\n";
-        out << "#include \"platform/bgi_images.h\"\n#include \"platform/font_format.h\"\n\n";
+        out << "#include \"platform/bgi_images.h\"\n#include \"platform/graph/font_format.h\"\n\n";
         out << "namespace {\nalignas(4) const unsigned char kData[" << img.size() << "] = {";
         for (std::size_t i = 0; i < img.size(); ++i) {
             if (i % 20 == 0) out << "\n   ";

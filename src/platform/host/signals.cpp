@@ -3,7 +3,7 @@
 
 #include <signal.h>
 
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/speaker_synth.h"
+#include "platform/sound/speaker_synth.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/cp852.h"
-#include "platform/keytable.h"
-#include "platform/machine.h"
+#include "platform/input/keytable.h"
+#include "platform/machine/machine.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/host/memory.h"
 #include "platform/host/signals.h"
 #include "platform/host/terminal.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {

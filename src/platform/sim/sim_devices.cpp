@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/machine.h"
+#include "platform/machine/machine.h"
 #include "platform/sim/sim_state.h"
 
 namespace {

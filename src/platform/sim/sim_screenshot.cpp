@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/graph_state.h"
-#include "platform/machine.h"
+#include "platform/graph/graph_state.h"
+#include "platform/machine/machine.h"
 #include "platform/sim/sim_state.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/cp852.h"
-#include "platform/keytable.h"
-#include "platform/machine.h"
+#include "platform/input/keytable.h"
+#include "platform/machine/machine.h"
 #include "platform/sim/sim.h"
 #include "platform/sim/sim_state.h"
 

@@ -1,0 +1,243 @@
+// DOS names on a Linux directory: case-blind lookup, opening, attributes, search and erasure.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/dosfiles.h"
+#include "platform/dos/dosfiles_internal.h"
+
+namespace {
+
+char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(const std::string& a, const char* b) {
+    std::size_t n = std::strlen(b);
+    if (a.size() != n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    return true;
+}
+
+std::string Join(const std::string& dir, const std::string& entry) {
+    if (dir.empty()) return entry;
+    if (dir.back() == '/') return dir + entry;
+    return dir + "/" + entry;
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The entry of dir that the DOS name means: an exact match first, otherwise the smallest of
+// the entries that differ only in case, so that the choice does not depend on directory order.
+// Empty when there is none.
+std::string FindEntry(const std::string& dir, const std::string& component, bool wantDirectory) {
+    std::string exact = Join(dir, component);
+    struct stat st;
+    if (::lstat(exact.c_str(), &st) == 0 && (!wantDirectory || IsDirectory(exact))) return component;
+
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return std::string();
+    std::string best;
+    while (struct dirent* e = ::readdir(d)) {
+        if (!SameIgnoringCase(component, e->d_name)) continue;
+        if (wantDirectory && !IsDirectory(Join(dir, e->d_name))) continue;
+        if (best.empty() || std::strcmp(e->d_name, best.c_str()) < 0) best = e->d_name;
+    }
+    ::closedir(d);
+    return best;
+}
+
+std::vector<std::string> SplitPath(const std::string& name) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : name) {
+        if (c == '/' || c == '\\') {
+            parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    parts.push_back(cur);
+    return parts;
+}
+
+bool EndsWithExe(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string tail = name.substr(name.size() - 4);
+    return SameIgnoringCase(tail, ".exe");
+}
+
+// A file that a directory search would list: it exists and is no directory.
+bool IsSearchableFile(const std::string& name) {
+    ResolvedName r;
+    return ResolveDosName(name, r) == 0 && r.exists && !r.isDirectory;
+}
+
+}  // namespace
+
+int ResolveDosName(const std::string& name, ResolvedName& out) {
+    out = ResolvedName();
+    if (name.find('\0') != std::string::npos) return 3;
+    std::vector<std::string> parts = SplitPath(name);
+    std::string dir;
+    std::size_t first = 0;
+    if (!name.empty() && (name[0] == '/' || name[0] == '\\')) {
+        dir = "/";
+        first = 1;
+    }
+    for (std::size_t i = first; i + 1 < parts.size(); ++i) {
+        const std::string& comp = parts[i];
+        if (comp.empty()) continue;
+        if (comp == "." || comp == "..") {
+            dir = Join(dir, comp);
+            continue;
+        }
+        std::string found = FindEntry(dir, comp, true);
+        if (found.empty()) return 3;
+        dir = Join(dir, found);
+    }
+    const std::string& last = parts.back();
+    if (last.empty()) return 3;  // a name that ends in a separator names no file
+
+    std::string found = FindEntry(dir, last, false);
+    out.hostPath = Join(dir, found.empty() ? last : found);
+    struct stat st;
+    if (!found.empty() && ::stat(out.hostPath.c_str(), &st) == 0) {
+        out.exists = true;
+        out.isDirectory = S_ISDIR(st.st_mode);
+        out.isRegular = S_ISREG(st.st_mode);
+        out.ownerWritable = (st.st_mode & S_IWUSR) != 0;
+    }
+    return 0;
+}
+
+int DosCodeForErrno(int err, int fallback) {
+    switch (err) {
+        case ENOENT: return 2;
+        case ENOTDIR: return 3;
+        case EMFILE:
+        case ENFILE: return 4;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+        case EEXIST:
+        case ETXTBSY: return 5;
+        default: return fallback;
+    }
+}
+
+int OpenForReading(const std::string& name, int& fd) {
+    ResolvedName r;
+    if (int rc = ResolveDosName(name, r)) return rc;
+    if (!r.exists) return 2;
+    // Directories, pipes and devices are no files to read: a FIFO would block here for ever.
+    if (!r.isRegular) return 5;
+    int h = ::open(r.hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (h < 0) return DosCodeForErrno(errno, 5);
+    fd = h;
+    return 0;
+}
+
+int OpenForWriting(const std::string& name, int& fd, std::string& replacePath, std::string& tempPath,
+                   std::string& createdPath) {
+    ResolvedName r;
+    if (int rc = ResolveDosName(name, r)) return rc;
+    int h;
+    if (r.exists) {
+        if (!r.isRegular) return 5;
+        // Read-only is checked here, not left to the kernel, which lets root write anything.
+        if (!r.ownerWritable) return 5;
+        // The old contents stay whole until the new ones are complete, so that a full disk
+        // loses nothing. An empty file has nothing to lose and is truncated in place: a reader
+        // that has it open then sees what is written, as on DOS.
+        struct stat st;
+        if (::stat(r.hostPath.c_str(), &st) != 0) return DosCodeForErrno(errno, 5);
+        if (st.st_size == 0) {
+            h = ::open(r.hostPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+            if (h < 0) return DosCodeForErrno(errno, 5);
+            fd = h;
+            return 0;
+        }
+        const size_t slash = r.hostPath.rfind('/');
+        const std::string dir = slash == std::string::npos ? "" : r.hostPath.substr(0, slash + 1);
+        const std::string base = slash == std::string::npos ? r.hostPath : r.hostPath.substr(slash + 1);
+        std::string temp = dir + ".~" + base + ".new";
+        ::unlink(temp.c_str());  // left by a run that was killed
+        h = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, st.st_mode & 07777);
+        if (h < 0) return DosCodeForErrno(errno, 5);
+        replacePath = r.hostPath;
+        tempPath = temp;
+        fd = h;
+        return 0;
+    } else {
+        h = ::open(r.hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    }
+    if (h < 0) return DosCodeForErrno(errno, 5);
+    createdPath = r.hostPath;
+    fd = h;
+    return 0;
+}
+
+int SetFAttr(const std::string& name, int attr) {
+    if (int fault = FaultFor(FileOp::Attr, name)) return fault;
+    if (name.empty()) return Failed(2, name);
+    ResolvedName r;
+    if (int rc = ResolveDosName(name, r)) return Failed(rc, name);
+    if (!r.exists) return Failed(2, name);
+    struct stat st;
+    if (::stat(r.hostPath.c_str(), &st) != 0) return Failed(DosCodeForErrno(errno, 5), name);
+    // Hidden and system have no Linux counterpart; archive is every file's normal state.
+    mode_t mode = st.st_mode & 07777;
+    if (attr & faReadOnly)
+        mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    else
+        mode |= S_IWUSR;
+    if (::chmod(r.hostPath.c_str(), mode) != 0) return Failed(DosCodeForErrno(errno, 5), name);
+    return 0;
+}
+
+int Erase(TextFile& f) {
+    if (int fault = FaultFor(FileOp::Erase, f.name)) return fault;
+    if (f.name.empty()) return Failed(102, f.name);
+    // Erasing a file that this variable still holds open would leave its record writing into nothing.
+    if (OpenRecordOf(&f, f.slot)) return Failed(5, f.name);
+    ResolvedName r;
+    if (int rc = ResolveDosName(f.name, r)) return Failed(rc, f.name);
+    if (!r.exists) return Failed(2, f.name);
+    if (r.isDirectory || !r.ownerWritable) return Failed(5, f.name);
+    if (::unlink(r.hostPath.c_str()) != 0) return Failed(DosCodeForErrno(errno, 5), f.name);
+    return 0;
+}
+
+std::string FSearch(const std::string& name, const std::string& dirs) {
+    if (name.empty()) return std::string();
+    // A Linux program carries no extension, so "kvelin.exe" is also found as "kvelin".
+    auto foundAt = [](const std::string& candidate) {
+        if (IsSearchableFile(candidate)) return true;
+        return EndsWithExe(candidate) && IsSearchableFile(candidate.substr(0, candidate.size() - 4));
+    };
+    if (foundAt(name)) return name;
+    std::string dir;
+    for (std::size_t i = 0; i <= dirs.size(); ++i) {
+        if (i < dirs.size() && dirs[i] != ';') {
+            dir += dirs[i];
+            continue;
+        }
+        if (!dir.empty()) {
+            char tail = dir.back();
+            std::string candidate = (tail == '\\' || tail == '/') ? dir + name : dir + "\\" + name;
+            if (foundAt(candidate)) return candidate;
+        }
+        dir.clear();
+    }
+    return std::string();
+}

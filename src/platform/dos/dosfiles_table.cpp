@@ -1,0 +1,129 @@
+// The open-file table, output buffers and byte files.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dosfiles.h"
+#include "platform/dos/dosfiles_internal.h"
+
+OpenFileRecord openFiles[kMaxOpenFiles];
+
+OpenFileRecord* OpenRecordOf(const void* owner, int slot) {
+    if (slot < 0 || slot >= kMaxOpenFiles) return nullptr;
+    OpenFileRecord& rec = openFiles[slot];
+    return (rec.used && rec.owner == owner) ? &rec : nullptr;
+}
+
+int FreeSlot() {
+    for (int i = 0; i < kMaxOpenFiles; ++i)
+        if (!openFiles[i].used) return i;
+    return -1;
+}
+
+int TakeSlot(int slot, const void* owner, int fd, OpenMode mode, const std::string& name) {
+    OpenFileRecord& rec = openFiles[slot];
+    rec.used = true;
+    rec.owner = owner;
+    rec.fd = fd;
+    rec.mode = mode;
+    rec.name = name;
+    rec.inPos = rec.inLen = 0;
+    rec.inBase = 0;
+    rec.outBuf.clear();
+    rec.replacePath.clear();
+    rec.tempPath.clear();
+    rec.writeFailed = false;
+    rec.createdPath.clear();
+    if (mode == OpenMode::Input && !rec.inBuf) rec.inBuf = new char[kFileBufferSize];
+    if (mode == OpenMode::Output) rec.outBuf.reserve(kFileBufferSize);
+    return slot;
+}
+
+bool ReleaseSlot(OpenFileRecord& rec) {
+    int rc = ::close(rec.fd);
+    rec.used = false;
+    rec.owner = nullptr;
+    rec.fd = -1;
+    rec.outBuf.clear();
+    rec.inPos = rec.inLen = 0;
+    return rc == 0 || errno == EINTR;
+}
+
+int FlushOutput(OpenFileRecord& rec) {
+    std::size_t done = 0;
+    int result = 0;
+    while (done < rec.outBuf.size()) {
+        ssize_t n = ::write(rec.fd, rec.outBuf.data() + done, rec.outBuf.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            result = 101;
+            rec.writeFailed = true;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    rec.outBuf.erase(0, done);
+    return result;
+}
+
+bool FinishReplace(OpenFileRecord& rec, bool keep) {
+    if (rec.tempPath.empty()) return true;
+    bool replaced = false;
+    if (keep) {
+        // fsync before the rename, so that the new name never points at contents still unwritten.
+        replaced = ::fsync(rec.fd) == 0 && ::rename(rec.tempPath.c_str(), rec.replacePath.c_str()) == 0;
+    }
+    if (!replaced) ::unlink(rec.tempPath.c_str());
+    rec.tempPath.clear();
+    rec.replacePath.clear();
+    return replaced;
+}
+
+void FlushAllTextFiles() {
+    // What was written completely takes its place; a rewrite that failed leaves the old file.
+    for (OpenFileRecord& rec : openFiles) {
+        if (!rec.used || rec.mode != OpenMode::Output) continue;
+        (void)FlushOutput(rec);
+        (void)FinishReplace(rec, !rec.writeFailed);
+        struct stat st;
+        if (rec.writeFailed && !rec.createdPath.empty() && ::fstat(rec.fd, &st) == 0 && st.st_size == 0)
+            ::unlink(rec.createdPath.c_str());
+        rec.createdPath.clear();
+    }
+}
+
+void Assign(ByteFile& f, const std::string& name) { f.name = name; }
+
+int ResetRead(ByteFile& f) {
+    if (int fault = FaultFor(FileOp::Open, f.name)) return fault;
+    if (f.name.empty()) return Failed(102, f.name);
+    if (OpenRecordOf(&f, f.slot)) {
+        if (int rc = Close(f)) return rc;
+    }
+    int slot = FreeSlot();
+    if (slot < 0) return Failed(4, f.name);
+    int fd = -1;
+    if (int rc = OpenForReading(f.name, fd)) return Failed(rc, f.name);
+    f.slot = TakeSlot(slot, &f, fd, OpenMode::Bytes, f.name);
+    return 0;
+}
+
+int FileSize(ByteFile& f, long& size) {
+    if (int fault = FaultFor(FileOp::Read, f.name)) return fault;
+    OpenFileRecord* rec = OpenRecordOf(&f, f.slot);
+    if (!rec) return Failed(103, f.name);
+    struct stat st;
+    if (::fstat(rec->fd, &st) != 0) return Failed(100, f.name);
+    size = static_cast<long>(st.st_size);
+    return 0;
+}
+
+int Close(ByteFile& f) {
+    if (int fault = FaultFor(FileOp::Close, f.name)) return fault;
+    OpenFileRecord* rec = OpenRecordOf(&f, f.slot);
+    if (!rec) return Failed(103, f.name);
+    ReleaseSlot(*rec);  // nothing was written, so a failing close loses nothing
+    f.slot = -1;
+    return 0;
+}

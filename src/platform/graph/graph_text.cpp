@@ -1,0 +1,207 @@
+// Stroked text: the text style and justification, drawing CP852 text, and measuring it.
+//
+// Justification about the point given: across, 0 starts the text there, 1 centres it,
+// 2 ends it there; down, 0 puts the baseline there, 1 puts the point halfway between the
+// baseline and the capital top, 2 puts the capital top there. Accents and descenders
+// reach beyond those lines. Text is always drawn across; the direction is only kept.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "platform/graph/font_format.h"
+#include "platform/graph.h"
+#include "platform/graph/graph_draw.h"
+#include "platform/graph/graph_state.h"
+#include "platform/graph/graph_text.h"
+#include "platform/machine/machine.h"
+
+namespace {
+
+LoadedFont& CurrentFont() {
+    EnsureDefaultFont();
+    int f = graphSettings.font;
+    if (f < 0 || f >= kFontSlots || !textFonts[f].loaded) f = DefaultFont;
+    return textFonts[f];
+}
+
+const SizedFont* CurrentSized() {
+    LoadedFont& font = CurrentFont();
+    if (!font.loaded) return nullptr;  // only when the built-in image itself is spoilt
+    int size = graphSettings.textSize;
+    if (size < 1 || size > kTextSizes) size = 4;
+    return &SizedGlyphs(font, size);
+}
+
+// std::lround without the library call, exactly: a glyph's pen is rounded once per character.
+int RoundHalfAway(double v) {
+    const auto whole = static_cast<int64_t>(v);
+    const double part = v - static_cast<double>(whole);
+    return static_cast<int>(part >= 0.5 ? whole + 1 : part <= -0.5 ? whole - 1 : whole);
+}
+
+double Advance(const SizedFont& s, const std::string& text) {
+    double w = 0;
+    for (unsigned char c : text) w += s.advance[c];
+    return w;
+}
+
+}  // namespace
+
+void ResetTextSettings() {
+    EnsureDefaultFont();
+    graphSettings.font = DefaultFont;
+    graphSettings.textDirection = 0;
+    graphSettings.textSize = 1;
+    graphSettings.textHoriz = LeftText;
+    graphSettings.textVert = TopText;
+}
+
+void SetTextStyle(int font, int direction, int size) {
+    EnsureDefaultFont();
+    if (font < 0 || font >= kFontSlots) {
+        graphLastError = grInvalidFontNum;
+        font = DefaultFont;
+    } else if (!textFonts[font].loaded) {
+        // A font that was never registered: the built-in one stands in for it.
+        graphLastError = grFontNotFound;
+        font = DefaultFont;
+    }
+    graphSettings.font = font;
+    graphSettings.textDirection = direction == 1 ? 1 : 0;
+    // Size 0 asks for the face's own scale, which is size 4 here.
+    graphSettings.textSize = size <= 0 ? 4 : size > kTextSizes ? kTextSizes : size;
+}
+
+void SetTextJustify(int horiz, int vert) {
+    if (horiz < LeftText || horiz > RightText || vert < BottomText || vert > TopText) {
+        graphLastError = grError;
+        return;
+    }
+    graphSettings.textHoriz = horiz;
+    graphSettings.textVert = vert;
+}
+
+int TextWidth(const std::string& text) {
+    const SizedFont* s = CurrentSized();
+    return s ? static_cast<int>(std::lround(Advance(*s, text))) : 0;
+}
+
+int TextHeight(const std::string& /*text*/) {
+    const SizedFont* s = CurrentSized();
+    return s ? static_cast<int>(std::lround(s->capHeight)) : 0;
+}
+
+namespace {
+
+// A text as last drawn: a box that holds its pixels (screen, inclusive; empty when x1 > x2) and
+// the page's stamp right after it was drawn. When no tile in the box has changed since, the
+// page still shows exactly that text, and drawing it again would change nothing.
+struct DrawnText {
+    int x1, y1, x2, y2;
+    uint64_t stamp;
+};
+
+constexpr size_t kMostTextsRemembered = 512;
+std::unordered_map<std::string, DrawnText> drawnTexts;
+
+// Everything that decides which pixels a text sets, and in what colour.
+void TextKey(std::string& key, int x, int y, const std::string& text) {
+    const int fields[] = {static_cast<int>(fontGeneration), graphSettings.font, graphSettings.textSize,
+                          graphSettings.textHoriz, graphSettings.textVert, x, y, graphSettings.vpX1,
+                          graphSettings.vpY1, graphSettings.vpX2, graphSettings.vpY2, graphSettings.vpClip ? 1 : 0,
+                          graphSettings.color & 15};
+    key.assign(reinterpret_cast<const char*>(fields), sizeof fields);
+    key += text;
+}
+
+}  // namespace
+
+void OutTextXY(int x, int y, const std::string& text) {
+    if (!GraphReady()) return;
+    const SizedFont* s = CurrentSized();
+    if (!s || text.empty()) return;
+    // Screens that wait redraw the same texts many times a second: a text whose pixels
+    // nobody has touched since it was drawn is still there.
+    static std::string key;
+    TextKey(key, x, y, text);
+    auto known = drawnTexts.find(key);
+    if (known != drawnTexts.end()) {
+        const DrawnText& d = known->second;
+        if (d.x1 > d.x2 || RectStamp(d.x1, d.y1, d.x2, d.y2) <= d.stamp) return;
+    }
+    DrawnText drawn{kPageWidth, kPageHeight, -1, -1, 0};
+    double pen = graphSettings.vpX1 + x;
+    if (graphSettings.textHoriz == CenterText) pen -= Advance(*s, text) / 2;
+    else if (graphSettings.textHoriz == RightText) pen -= Advance(*s, text);
+    double base = graphSettings.vpY1 + y;
+    if (graphSettings.textVert == CenterTextV) base += s->capHeight / 2;
+    else if (graphSettings.textVert == TopText) base += s->capHeight;
+    int oy = static_cast<int>(std::lround(base));
+    const uint8_t color = static_cast<uint8_t>(graphSettings.color & 15);
+    const ClipBox clip = CurrentClip();
+    bool changed = false;
+    for (unsigned char c : text) {
+        const int ox = RoundHalfAway(pen);
+        pen += s->advance[c];
+        if (!s->rasterised[c]) RasteriseGlyph(*s, c);
+        const GlyphBox& b = s->box[c];
+        if (b.x1 > b.x2) continue;
+        const int gx1 = ox + b.x1, gx2 = ox + b.x2, gy1 = oy + b.y1, gy2 = oy + b.y2;
+        if (gx2 < clip.x1 || gx1 > clip.x2 || gy2 < clip.y1 || gy1 > clip.y2) continue;
+        const bool inside = gx1 >= clip.x1 && gx2 <= clip.x2 && gy1 >= clip.y1 && gy2 <= clip.y2;
+        // The glyph's box as far as it is on the page: what it may have drawn.
+        const int bx1 = std::max(gx1, clip.x1), by1 = std::max(gy1, clip.y1);
+        const int bx2 = std::min(gx2, clip.x2), by2 = std::min(gy2, clip.y2);
+        drawn.x1 = std::min(drawn.x1, bx1), drawn.x2 = std::max(drawn.x2, bx2);
+        drawn.y1 = std::min(drawn.y1, by1), drawn.y2 = std::max(drawn.y2, by2);
+        bool glyphChanged = false;
+        const GlyphSpan* first = s->spans.data() + s->spanFirst[c];
+        const GlyphSpan* end = s->spans.data() + s->spanEnd[c];
+        const size_t words = s->maskWords[c];
+        if (inside && words > 0 && gx1 + static_cast<int>(words) * 8 <= kPageWidth) {
+            // The whole glyph and its padded mask are on the page: a word of pixels at a time,
+            // its colour where the mask draws and the page's own bytes elsewhere.
+            const uint64_t paint = 0x0101010101010101ull * color;
+            const uint8_t* mask = s->masks.data() + s->maskFirst[c];
+            uint64_t diff = 0;
+            for (int y = gy1; y <= gy2; ++y) {
+                uint8_t* p = &graphPage.pixels[y][gx1];
+                for (size_t w = 0; w < words; ++w, p += 8, mask += 8) {
+                    uint64_t was, m;
+                    std::memcpy(&was, p, 8);
+                    std::memcpy(&m, mask, 8);
+                    const uint64_t now = (was & ~m) | (paint & m);
+                    diff |= was ^ now;
+                    std::memcpy(p, &now, 8);
+                }
+            }
+            glyphChanged = diff != 0;
+        } else {
+            for (const GlyphSpan* sp = first; sp != end; ++sp) {
+                const int y = oy + sp->dy;
+                if (y < clip.y1 || y > clip.y2) continue;
+                const int x1 = std::max(ox + sp->dx, clip.x1), x2 = std::min(ox + sp->dx + sp->length - 1, clip.x2);
+                uint8_t* row = graphPage.pixels[y];
+                for (int x = x1; x <= x2; ++x) {
+                    glyphChanged |= row[x] != color;
+                    row[x] = color;
+                }
+            }
+        }
+        if (glyphChanged) {
+            changed = true;
+            StampRect(bx1, by1, bx2, by2);
+        }
+    }
+    if (changed) MarkPageChanged();
+    drawn.stamp = pageStamp;
+    if (known != drawnTexts.end()) {
+        known->second = drawn;
+    } else {
+        if (drawnTexts.size() >= kMostTextsRemembered) drawnTexts.clear();
+        drawnTexts.emplace(key, drawn);
+    }
+}

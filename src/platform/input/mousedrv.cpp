@@ -1,0 +1,231 @@
+// The mouse: the program's eight calls, the driver functions they reach, and the device beneath.
+//
+// Each call loads the registers of one driver function and "issues the interrupt"; the driver
+// keeps the cursor's visibility, shape and hot spot and reports the device. Buttons are sampled
+// at the waiting turns of the polling loops: a click that came and went between two samples
+// still counts once, and a held left button is reported again every 125 ms.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/graph/graph_state.h"
+#include "platform/machine/machine.h"
+#include "platform/mouse.h"
+
+static constexpr uint64_t kHeldRepeatUs = 125000;
+
+struct MouseRegs {
+    uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+    const CursorShape* shape = nullptr;  // ES:DX of function 9
+};
+
+// The device, as the hardware reports it.
+static int deviceX = 0, deviceY = 0;  // pointer position in page pixels
+static int deviceHeld = 0;            // buttons held now
+static int devicePressed = 0;         // buttons pressed since the last sample
+
+// The driver's state.
+static bool driverInstalled = false;        // the last reset found a device
+static int showCount = -1;                  // the cursor shows at 0; a reset hides it
+static CursorShape cursorShape = ArrowCursor;
+static int hotX = 0, hotY = 0;
+static int reportedButtons = 0;             // the mask of the last sample
+static uint64_t lastLeftReportUs = 0;       // when a held left button was last reported
+
+void MouseDriverResetForTests() {
+    deviceX = deviceY = deviceHeld = devicePressed = 0;
+    driverInstalled = false;
+    showCount = -1;
+    cursorShape = ArrowCursor;
+    hotX = hotY = 0;
+    reportedButtons = 0;
+    lastLeftReportUs = 0;
+}
+
+void MouseDevMove(int x, int y) {
+    x = std::clamp(x, 0, kPageWidth - 1);
+    y = std::clamp(y, 0, kPageHeight - 1);
+    if (x == deviceX && y == deviceY) return;
+    deviceX = x;
+    deviceY = y;
+    if (driverInstalled && showCount == 0) MarkScreenChanged();
+}
+
+void MouseDevButtons(int mask) {
+    devicePressed |= mask & ~deviceHeld;
+    deviceHeld = mask;
+}
+
+void MouseDevState(int& x, int& y, int& held) {
+    x = deviceX;
+    y = deviceY;
+    held = deviceHeld;
+}
+
+static void SampleButtons() {
+    int pressedNow = devicePressed;
+    devicePressed = 0;
+    int mask = deviceHeld | pressedNow;
+    uint64_t now = BkNowUs();
+    if (mask == 1) {
+        bool newPress = (pressedNow & 1) != 0;
+        if (!newPress && now - lastLeftReportUs < kHeldRepeatUs) {
+            mask = 0;  // held: the next report comes when the repeat is due
+        } else {
+            lastLeftReportUs = now;
+        }
+    }
+    reportedButtons = mask;
+}
+
+static const char* ShapeName(const CursorShape& s) {
+    if (std::memcmp(&s, &ArrowCursor, sizeof s) == 0) return "arrow";
+    if (std::memcmp(&s, &BlackArrowCursor, sizeof s) == 0) return "blackarrow";
+    if (std::memcmp(&s, &HandCursor, sizeof s) == 0) return "hand";
+    return "other";
+}
+
+static void SetShown(int count) {
+    bool was = showCount == 0;
+    showCount = count;
+    bool now = showCount == 0;
+    if (was != now) {
+        BkEvent(now ? "cursor visible 1" : "cursor visible 0");
+        MarkScreenChanged();
+    }
+}
+
+static void MouseInt33(MouseRegs& r) {
+    switch (r.ax) {
+        case 0:  // reset
+            driverInstalled = BkMousePresent();
+            if (!driverInstalled) {
+                r.ax = 0;
+                r.bx = 0;
+                return;
+            }
+            SetShown(-1);
+            reportedButtons = 0;
+            r.ax = 0xFFFF;
+            r.bx = 3;
+            return;
+        case 1:  // show
+            if (driverInstalled && showCount < 0) SetShown(showCount + 1);
+            return;
+        case 2:  // hide
+            if (driverInstalled) SetShown(showCount - 1);
+            return;
+        case 3:  // status
+            if (!driverInstalled) {
+                r.bx = r.cx = r.dx = 0;
+                return;
+            }
+            r.bx = static_cast<uint16_t>(reportedButtons);
+            r.cx = static_cast<uint16_t>(deviceX);
+            r.dx = static_cast<uint16_t>(deviceY);
+            return;
+        case 4:  // set position
+            if (!driverInstalled) return;
+            MouseDevMove(r.cx, r.dx);
+            BkMouseWarp(deviceX, deviceY);
+            BkEvent("cursor position " + std::to_string(deviceX) + " " + std::to_string(deviceY));
+            return;
+        case 9:  // graphics cursor
+            if (!driverInstalled || !r.shape) return;
+            if (std::memcmp(r.shape, &cursorShape, sizeof cursorShape) == 0 &&
+                hotX == static_cast<int16_t>(r.bx) && hotY == static_cast<int16_t>(r.cx))
+                return;
+            cursorShape = *r.shape;
+            hotX = static_cast<int16_t>(r.bx);
+            hotY = static_cast<int16_t>(r.cx);
+            BkEvent(std::string("cursor shape ") + ShapeName(cursorShape) + " " + std::to_string(hotX) +
+                    " " + std::to_string(hotY));
+            if (showCount == 0) MarkScreenChanged();
+            return;
+        default:
+            return;
+    }
+}
+
+bool MouseReset(int& buttons) {
+    MouseRegs r;
+    r.ax = 0;
+    MouseInt33(r);
+    buttons = r.bx;
+    return r.ax == 0xFFFF;
+}
+
+void MouseShow(bool show) {
+    MouseRegs r;
+    r.ax = show ? 1 : 2;
+    MouseInt33(r);
+}
+
+void MouseGetStatus(int& buttons, int& x, int& y) {
+    MouseRegs r;
+    r.ax = 3;
+    MouseInt33(r);
+    buttons = r.bx;
+    x = r.cx;
+    y = r.dx;
+}
+
+uint16_t MouseX() {
+    int b, x, y;
+    MouseGetStatus(b, x, y);
+    return static_cast<uint16_t>(x);
+}
+
+uint16_t MouseY() {
+    int b, x, y;
+    MouseGetStatus(b, x, y);
+    return static_cast<uint16_t>(y);
+}
+
+// A call right after a KeyPressed that found nothing is a waiting turn: the picture is shown
+// or the machine idles, and the buttons are sampled afresh. Right after a KeyPressed that found
+// a key the buttons are sampled too: a screen that takes a click over a waiting key comes round
+// to the key again without a waiting turn, and must not see the same click for ever.
+int MouseButtons() {
+    MouseTurn turn = TakeMouseTurn();
+    if (turn == MouseTurn::Wait) PaceIdleTurn();
+    if (turn != MouseTurn::Report) SampleButtons();
+    int b, x, y;
+    MouseGetStatus(b, x, y);
+    return b;
+}
+
+void MouseSetPosition(int x, int y) {
+    MouseRegs r;
+    r.ax = 4;
+    r.cx = static_cast<uint16_t>(x);
+    r.dx = static_cast<uint16_t>(y);
+    MouseInt33(r);
+}
+
+void MouseSetGraphicsCursor(int hotSpotX, int hotSpotY, const CursorShape& shape) {
+    MouseRegs r;
+    r.ax = 9;
+    r.bx = static_cast<uint16_t>(hotSpotX);
+    r.cx = static_cast<uint16_t>(hotSpotY);
+    r.shape = &shape;
+    MouseInt33(r);
+}
+
+void DrawMouseCursor(uint8_t* pixels) {
+    if (!driverInstalled || showCount != 0) return;
+    int left = deviceX - hotX, top = deviceY - hotY;
+    for (int row = 0; row < 16; ++row) {
+        int y = top + row;
+        if (y < 0 || y >= kPageHeight) continue;
+        uint16_t screen = cursorShape.screenMask[row], cursor = cursorShape.cursorMask[row];
+        for (int col = 0; col < 16; ++col) {
+            int x = left + col;
+            if (x < 0 || x >= kPageWidth) continue;
+            uint16_t bit = static_cast<uint16_t>(0x8000 >> col);
+            uint8_t& p = pixels[y * kPageWidth + x];
+            uint8_t v = (screen & bit) ? p : 0;
+            p = (cursor & bit) ? (v ^ 0x0F) : v;
+        }
+    }
+}

@@ -1,0 +1,170 @@
+// Pacing and frames: the polling loops of the program cost next to nothing and still show every state.
+//
+// A picture goes out at most once per 60 Hz refresh. A waiting turn of a polling loop shows
+// what changed, or else idles until the next refresh or the next input; Delay shows changes at
+// refresh times; a cleared viewport waits for the refresh and shows the picture as it stands.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/graph/graph_state.h"
+#include "platform/machine/machine.h"
+#include "platform/console/textscreen.h"
+
+static constexpr uint64_t kNoSlot = ~0ull;
+static uint64_t lastPresentSlot = kNoSlot;   // the refresh in which the last frame went out
+static uint64_t framesPresented = 0;         // frames shown since start
+static bool pictureChanged = true;           // the page, the palette, the cursor or the mode changed
+static MouseTurn nextMouseTurn = MouseTurn::Report;  // set by the last keyboard call
+static DisplayMode displayMode = DisplayMode::Text;  // what the window shows while it is open
+static std::vector<uint8_t> shownText;       // the text picture last shown, to see what changed
+static uint64_t lastDelayEndUs = kNoSlot;    // where the last Delay was meant to end
+static uint64_t lastSwitchUs = 0;            // when the speaker was last switched
+static bool switchFresh = false;             // no Delay has begun since that switch
+
+static uint64_t SlotOf(uint64_t us) { return us / kRefreshUs; }
+static uint64_t NextRefresh(uint64_t us) { return (SlotOf(us) + 1) * kRefreshUs; }
+
+void PacingResetForTests() {
+    lastPresentSlot = kNoSlot;
+    framesPresented = 0;
+    pictureChanged = true;
+    nextMouseTurn = MouseTurn::Report;
+    displayMode = DisplayMode::Text;
+    shownText.clear();
+    lastDelayEndUs = kNoSlot;
+    lastSwitchUs = 0;
+    switchFresh = false;
+}
+
+void MarkPageChanged() { pictureChanged = true; }
+void MarkScreenChanged() { pictureChanged = true; }
+
+void SetDisplayMode(DisplayMode mode) {
+    if (mode == displayMode) return;
+    displayMode = mode;
+    shownText.clear();
+    pictureChanged = true;
+}
+
+DisplayMode CurrentDisplayMode() { return displayMode; }
+uint64_t FramesPresented() { return framesPresented; }
+
+void NoteKeyPoll(bool foundKey) { nextMouseTurn = foundKey ? MouseTurn::Sample : MouseTurn::Wait; }
+
+void NoteKeyTaken() { nextMouseTurn = MouseTurn::Report; }
+
+MouseTurn TakeMouseTurn() {
+    MouseTurn turn = nextMouseTurn;
+    nextMouseTurn = MouseTurn::Report;
+    return turn;
+}
+
+int ComposeFrame(std::vector<uint8_t>& pixels, uint32_t palette[16], bool withCursor) {
+    if (displayMode == DisplayMode::Graphics) {
+        pixels.resize(kPageWidth * kPageHeight);
+        std::memcpy(pixels.data(), graphPage.pixels, pixels.size());
+        std::copy(graphPage.palette, graphPage.palette + 16, palette);
+        if (withCursor) DrawMouseCursor(pixels.data());
+        return kPageHeight;
+    }
+    pixels.resize(kPageWidth * 400);
+    TextScreenRender(pixels.data(), BkNowUs());
+    std::copy(kEgaColours, kEgaColours + 16, palette);
+    return 400;
+}
+
+// The window exists from InitGraph to CloseGraph; without it there is nothing to show.
+static bool WindowOpen() { return graphInitialised; }
+
+// In text mode the picture also changes by itself (blinking), so it is compared as a whole.
+static bool TextPictureChanged(const std::vector<uint8_t>& pixels) {
+    return pixels != shownText;
+}
+
+static void PresentNow() {
+    std::vector<uint8_t> pixels;
+    uint32_t palette[16];
+    int height = ComposeFrame(pixels, palette, true);
+    if (displayMode == DisplayMode::Text) {
+        if (!pictureChanged && !TextPictureChanged(pixels)) return;
+        shownText = pixels;
+    }
+    BkShowFrame(pixels.data(), kPageWidth, height, palette);
+    pictureChanged = false;
+    lastPresentSlot = SlotOf(BkNowUs());
+    ++framesPresented;
+}
+
+// Something to show: the page changed, or the text picture may have.
+static bool MayHaveChanged() { return pictureChanged || displayMode == DisplayMode::Text; }
+
+void PresentIfChanged() {
+    if (!WindowOpen() || !MayHaveChanged()) return;
+    uint64_t slot = SlotOf(BkNowUs());
+    if (lastPresentSlot != kNoSlot && slot <= lastPresentSlot) return;
+    PresentNow();
+}
+
+void PaceIdleTurn() {
+    uint64_t now = BkNowUs();
+    if (WindowOpen() && pictureChanged) {
+        if (lastPresentSlot != kNoSlot && SlotOf(now) <= lastPresentSlot) {
+            BkWait(NextRefresh(now), false);
+        }
+        PresentNow();
+        return;
+    }
+    if (WindowOpen() && displayMode == DisplayMode::Text) PresentIfChanged();
+    BkWait(NextRefresh(BkNowUs()), true);
+}
+
+void PaceFrameBoundary() {
+    uint64_t now = BkNowUs();
+    BkWait(NextRefresh(now), false);
+    if (!WindowOpen()) return;
+    // Every pass that clears its viewport is one frame, even one that drew nothing new.
+    pictureChanged = true;
+    PresentNow();
+}
+
+// A tone is Sound, Delay and NoSound with nothing between them, and its length is the
+// Delay's; the steps of a sweep are Sound, Delay, Sound, Delay. A busy machine (or the host
+// of a virtual one) can still hold the thread up between those calls, a millisecond or two
+// at times. As the speaker plays from a timeline well behind the program, a switch made
+// that soon after a Delay's end takes effect at that end, and a Delay begun that soon after
+// a switch counts from it, so that the hold-up is not heard. The real PC's timeline leaves
+// room for a switch stamped that far back (sdl_audio.cpp).
+static constexpr uint64_t kSameMomentUs = 5000;
+// A Delay this long lets the backend get ready what takes it long (see BkLongPause).
+static constexpr uint64_t kLongPauseUs = 300000;
+
+uint64_t SpeakerSwitchTimeUs() {
+    uint64_t now = BkNowUs();
+    if (lastDelayEndUs != kNoSlot && now >= lastDelayEndUs && now - lastDelayEndUs < kSameMomentUs) now = lastDelayEndUs;
+    // Only the first switch after a Delay belongs to its end; the next one, after a tone
+    // that ended there, comes as late as it really does.
+    lastDelayEndUs = kNoSlot;
+    lastSwitchUs = std::max(now, lastSwitchUs);
+    switchFresh = true;
+    return lastSwitchUs;
+}
+
+void PaceDelay(uint64_t us) {
+    uint64_t start = BkNowUs();
+    // Only the first Delay after a switch counts from it: the next ones of a row begin when
+    // the one before them ended.
+    if (switchFresh && start >= lastSwitchUs && start - lastSwitchUs < kSameMomentUs) start = lastSwitchUs;
+    switchFresh = false;
+    const uint64_t end = start + us;
+    if (us >= kLongPauseUs) BkLongPause(end);
+    // A frame is made only while the delay still has time left: making one as it ends would
+    // stretch it (and the tone that it times) by the frame's cost.
+    for (uint64_t now = BkNowUs(); now < end; now = BkNowUs()) {
+        PresentIfChanged();
+        now = BkNowUs();
+        if (now >= end) break;
+        BkWait(std::min(end, NextRefresh(now)), false);
+    }
+    lastDelayEndUs = end;
+}
