@@ -79,10 +79,11 @@ grep -q "HOME is not set" "$work/out.txt" || fail "no HOME gave: $(cat "$work/ou
 ok "no HOME and a relative XDG_DATA_HOME: \"$(cat "$work/out.txt")\""
 
 # --version and --help go to the program without touching the player's directory.
-launch_info() { env -u XDG_DATA_HOME HOME="$work/home-info" "$root/usr/local/bin/kvelin" "$@" >"$work/out.txt" 2>&1; }
+launch_info() { (cd "$work/cwd" && env -u XDG_DATA_HOME HOME="$work/home-info" "$root/usr/local/bin/kvelin" "$@") >"$work/out.txt" 2>&1; }
 launch_info --version
 [ "$(head -n 1 "$work/out.txt")" = v1 ] || fail "--version did not reach the program"
 [ -e "$work/home-info" ] && fail "--version made the player's directory"
+[ -z "$(ls -A "$work/cwd")" ] || fail "--version made $(ls -A "$work/cwd") where it was started"
 ok "--version reaches the program and makes nothing"
 
 # An upgrade: the player has played and changed the help text; the package then comes
