@@ -29,6 +29,10 @@ void SdlToggleFullScreen();
 // The picture the window shows now (cursor included), as 0xAARRGGBB; false without one.
 bool SdlShownPicture(std::vector<uint32_t>& argb, int& width, int& height);
 
+// ---- the window's icon (sdl_icon.cpp) ----
+// Gives the window the program's icon, the one its desktop entry names.
+void SdlSetWindowIcon(SDL_Window* window);
+
 // ---- window keys the program never sees (sdl_window_keys.cpp) ----
 // True when the key was one of the window's own (Alt+Enter, Print Screen) and has been handled.
 bool SdlWindowKey(const SDL_Keysym& key);

@@ -206,6 +206,7 @@ void BkVideoOpen() {
     // loaded, and only the part of a frame that changed is scaled and sent.
     if (window) {
         SDL_SetWindowMinimumSize(window, kAreaW / 2, kAreaH / 2);
+        SdlSetWindowIcon(window);
         windowReady = SDL_GetWindowSurface(window) != nullptr;
     }
     if (!windowReady) {

@@ -1,0 +1,22 @@
+# The program's icon, drawn at build time by its own graphics library and fonts on the
+# simulated PC's page: PNG files for the desktop (installed by the top level) and the
+# window's icon as a source (kv_window_icon) that the real backend links.
+set(KV_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
+set(KV_ICON_SIZES 16 32 48 64 128 256)
+set(KV_WINDOW_ICON_SIZE 64)
+file(MAKE_DIRECTORY ${KV_ICON_DIR})
+
+add_executable(mkicon ${CMAKE_CURRENT_LIST_DIR}/mkicon.cpp)
+target_link_libraries(mkicon PRIVATE PNG::PNG
+  "$<LINK_GROUP:RESCAN,kv_platform,kv_images,kv_backend_sim>")
+
+set(KV_ICON_FILES)
+foreach(n ${KV_ICON_SIZES})
+  list(APPEND KV_ICON_FILES ${KV_ICON_DIR}/icon-${n}.png)
+endforeach()
+add_custom_command(OUTPUT ${KV_ICON_FILES} ${GEN_DIR}/window_icon.cpp
+  COMMAND mkicon ${KV_ICON_DIR} ${GEN_DIR}/window_icon.cpp ${KV_WINDOW_ICON_SIZE}
+  DEPENDS mkicon
+  COMMENT "Drawing the icon")
+add_custom_target(icons ALL DEPENDS ${KV_ICON_FILES})
+add_library(kv_window_icon STATIC ${GEN_DIR}/window_icon.cpp)
