@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "app/runlog.h"
 #include "help/help_markup.h"
 #include "platform/cp852.h"
 #include "platform/dosfiles.h"
@@ -94,6 +95,15 @@ void BM_MainMenuWaitingTurn(benchmark::State& state) {
     BenchEndGame(dir);
 }
 BENCHMARK(BM_MainMenuWaitingTurn)->Unit(benchmark::kMicrosecond);
+
+// One step line of the run log as the program writes it at every visible step, each going to
+// the disk at once (its write call included).
+void BM_LogStep(benchmark::State& state) {
+    const std::string dir = BenchStartGame();
+    TimedLoop(state, [] { LogStep("Nakresleni menu pozadi", logStepCounter); });
+    BenchEndGame(dir);
+}
+BENCHMARK(BM_LogStep)->Unit(benchmark::kMicrosecond)->Iterations(20000);
 
 // One help page as the viewer draws it: backdrop, title, 30 lines of text in the page's
 // style, the footer and the position. The lines come from the help file itself.

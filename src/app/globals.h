@@ -7,7 +7,7 @@
 #include "platform/dosfiles.h"
 
 extern bool noLog;               // "/nolog" given: no run log for the whole run
-extern bool graphicsActive;      // graphics mode is on (set once the start-up checks have passed)
+extern bool graphicsActive;      // graphics mode is on (from the passed start-up checks until a quit leaves it)
 extern bool forceSettingsWrite;  // the next CheckSettingsFile saves the settings before it loads them
 extern bool firstPass;           // the first pass of the main cycle has not logged its logo step yet
 extern int32_t logStepCounter;   // number of the next run-log step line

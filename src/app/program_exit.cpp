@@ -33,7 +33,8 @@ void EndOnBreak() {
     // The settings in memory are the file's only once the first pass has loaded them (graphics
     // are on before that pass, and it ends its load by clearing firstPass); a break before that,
     // during start-up or in the first repair question, must not save the zeros the program
-    // starts with over the user's file.
+    // starts with over the user's file. Once a quit has left graphics it has saved them too,
+    // so a break in the exit tune only cuts the tune short.
     if (graphicsActive && !firstPass) {
         // A break in the repair question comes while the settings file is open for reading.
         if (settingsFile.slot >= 0) IOCheck(Close(settingsFile));

@@ -26,6 +26,7 @@ void CreateRunLog() {
     logStepCounter = 0;
     IOCheck(Rewrite(logFile));
     IOCheck(WriteLn(logFile, "Logovaci soubor programu Kvelinada? (verze " + ProgramVersionText() + ")"));
+    IOCheck(Flush(logFile));
 }
 
 void LogStep(const std::string& message, int32_t& counter) {
@@ -42,6 +43,9 @@ void LogStep(const std::string& message, int32_t& counter) {
     IOCheck(Write(logFile, ")   "));
     IOCheck(Write(logFile, message));
     IOCheck(Write(logFile, "     "));
+    // The line goes to the disk now, with the OK! before it: a run that is killed outright
+    // (out of memory, a crashed session) still leaves the step that was under way.
+    IOCheck(Flush(logFile));
     ++counter;
 }
 

@@ -44,6 +44,7 @@ bool Eof(TextFile& f);  // at the end (or at a Ctrl+Z); an unopened file is a ru
 [[nodiscard]] int Write(TextFile& f, const std::string& s);
 [[nodiscard]] int Write(TextFile& f, long n);  // decimal, as many digits as it needs
 [[nodiscard]] int WriteLn(TextFile& f, const std::string& s = std::string());
+[[nodiscard]] int Flush(TextFile& f);  // writes out what the buffer holds; the file stays open
 
 void Assign(ByteFile& f, const std::string& name);
 [[nodiscard]] int ResetRead(ByteFile& f);  // open an existing file for reading only

@@ -35,11 +35,18 @@ void SaveSettings() {
     CheckSettingsFile(kSettingsName);
 }
 
+// Both quits leave graphics and save the settings at once; from then on a break (during the
+// exit tune) finds graphics off and has neither to leave them nor to save again.
+void LeaveGraphics() {
+    LogStep("Vypnuti grafiky", logStepCounter);
+    CloseGraph();
+    graphicsActive = false;
+}
+
 // K, k or a click on the last row: no credits and no tune.
 void QuickQuit(uint8_t soundOn) {
     if (soundOn == 1) PlayDescendingSweep(70, 30);
-    LogStep("Vypnuti grafiky", logStepCounter);
-    CloseGraph();
+    LeaveGraphics();
     SaveSettings();
     QuitProgram(kQuitMessage);
 }
@@ -48,8 +55,7 @@ void QuickQuit(uint8_t soundOn) {
 void FullQuit(const uint8_t& soundOn, const uint8_t& musicOn) {
     if (soundOn == 1) PlayDescendingSweep(100, 10);
     ShowCredits();
-    LogStep("Vypnuti grafiky", logStepCounter);
-    CloseGraph();
+    LeaveGraphics();
     SaveSettings();
     // musicOn is the caller's setting itself, as the save has just read it back.
     if (musicOn == 1) PlayExitTune();

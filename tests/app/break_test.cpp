@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,4 +83,59 @@ TEST(Break, SignalInALaterRepairQuestionSavesTheLoadedSettings) {
     std::vector<std::string> steps = LogSteps(c.Get("kvelin.log"));
     EXPECT_EQ(Between(steps, "Osetrovani spatneho INI souboru", ""),
               Concat(Concat({"Vypnuti grafiky"}, kSettingsWrite), {"Konec programu ..."}));
+}
+
+namespace {
+
+struct EndingCase {
+    const char* name;
+    std::string ini;
+    bool credits;                      // a credits file to scroll
+    std::string script;                // reaches the gate, where the signal comes
+    std::vector<std::string> ending;   // the steps after the main menu's last backdrop
+};
+
+}  // namespace
+
+// The program is already ending (the quit's sweep, the credits, the exit tune) when the break
+// comes: the rest of the ending is cut short, and nothing of it is done twice.
+TEST(Break, SignalWhileTheProgramEndsCutsTheEndingShortAndRepeatsNothing) {
+    const std::string gate = "screenshot " + kGateShot + "\nwait 50\nkey Esc\n";
+    const std::vector<EndingCase> cases = {
+        {"quick quit's sweep", "1\r\n0\r\n", false, "key k\nwait 500\n" + gate,
+         Concat(Concat({"Vypnuti grafiky"}, kSettingsWrite), {"Konec programu ..."})},
+        {"credits", "0\r\n1\r\n", true, "key End\nkey Enter\nwait 500\n" + gate,
+         Concat(Concat({"Zobrazuji se titulky", "Vypnuti grafiky"}, kSettingsWrite), {"Konec programu ..."})},
+        // The tune comes after the quit has left graphics and saved the settings.
+        {"exit tune", "0\r\n1\r\n", false, "key End\nkey Enter\nwait 150\n" + gate,
+         Concat(Concat({"Zobrazuji se titulky", "Titulky jsou ukonceny", "Vypnuti grafiky"}, kSettingsWrite),
+                {"Konec programu ..."})},
+    };
+    for (const EndingCase& e : cases) {
+        SCOPED_TRACE(e.name);
+        SimCase c;
+        c.Put("kvelin.ini", e.ini);
+        std::string credits;
+        for (int i = 0; i < 300; ++i) credits += "Titulek\r\n";
+        if (e.credits) c.Put("credits.tex", credits);
+        SimResult r = RunWithSignal(c, e.script, SIGTERM);
+        EXPECT_EQ(r.exitCode, 128 + SIGTERM) << r.err;
+        EXPECT_EQ(TraceEvents(r.trace, "break"), std::vector<std::string>{"break 15"});
+        const std::string log = c.Get("kvelin.log");
+        std::vector<std::string> steps = LogSteps(log);
+        EXPECT_EQ(log, LogOf(steps));
+        auto lastBackdrop = std::find(steps.rbegin(), steps.rend(), "Nakresleni menu pozadi");
+        ASSERT_NE(lastBackdrop, steps.rend());
+        EXPECT_EQ(std::vector<std::string>(lastBackdrop.base(), steps.end()), e.ending);
+        EXPECT_EQ(c.Get("kvelin.ini"), e.ini);
+        EXPECT_EQ(TraceEvents(r.trace, "graphics"), (std::vector<std::string>{"graphics on", "graphics off"}));
+        // The farewell once, and no tone after the break: what was left of the ending is cut.
+        const std::string out = U8(r.out);
+        EXPECT_TRUE(EndsWith(out, U8(kFarewell))) << out;
+        EXPECT_EQ(out.find("Dekuji"), out.rfind("Dekuji")) << out;
+        std::vector<std::string> events = TraceEvents(r.trace);
+        auto brk = std::find(events.begin(), events.end(), "break 15");
+        ASSERT_NE(brk, events.end());
+        for (auto it = brk; it != events.end(); ++it) EXPECT_NE(it->rfind("sound ", 0), 0u) << *it;
+    }
 }

@@ -228,3 +228,10 @@ int Write(TextFile& f, const std::string& s) {
 int Write(TextFile& f, long n) { return Write(f, std::to_string(n)); }
 
 int WriteLn(TextFile& f, const std::string& s) { return Write(f, s + "\r\n"); }
+
+int Flush(TextFile& f) {
+    OpenFileRecord* rec;
+    if (int rc = OutputOf(f, rec)) return rc;
+    if (FlushOutput(*rec) != 0) return Failed(101, f.name);
+    return 0;
+}

@@ -24,6 +24,8 @@ void SdlRepresent();
 // window costs only the window; the answer is the one BkVideoDetect gives.
 void SdlVideoPrepare();
 bool SdlWindowOpen();
+// Once SDL has connected to an X display: its loss ends the run in order (sdl_display_loss.cpp).
+void SdlWatchDisplay();
 // Alt+Enter: full screen on the desktop's own mode, or back to the window.
 void SdlToggleFullScreen();
 // The picture the window shows now (cursor included), as 0xAARRGGBB; false without one.

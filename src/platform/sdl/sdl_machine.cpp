@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/host/memory.h"
 #include "platform/host/signals.h"
+#include "platform/host/standard_streams.h"
 #include "platform/host/terminal.h"
 #include "platform/machine/machine.h"
 #include "platform/sdl/sdl_backend.h"
@@ -52,6 +53,7 @@ void SleepPreciselyUntil(uint64_t untilUs, bool idle) {
 }  // namespace
 
 int SdlMain(int argc, char** argv) {
+    OpenClosedStandardStreams();
     if (SdlAnswerInfoSwitch(argc, argv)) return 0;
     // The breaks are ours: SDL must not turn SIGINT into a quit event of its own.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

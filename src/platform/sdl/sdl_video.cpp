@@ -171,10 +171,12 @@ bool BkVideoDetect(int& driver, int& mode) {
     if (videoState == 0) {
         videoState = -1;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            if (SDL_GetNumVideoDisplays() >= 1 && !InvisibleDriver())
+            if (SDL_GetNumVideoDisplays() >= 1 && !InvisibleDriver()) {
                 videoState = 1;
-            else
+                SdlWatchDisplay();
+            } else {
                 SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            }
         }
     }
     if (videoState < 0) return false;

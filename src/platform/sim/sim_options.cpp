@@ -1,6 +1,5 @@
 // kvelin-sim's command line, and the start of a simulated run: options, script, trace, then the program.
 #include <charconv>
-#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -8,6 +7,8 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/host/signals.h"
+#include "platform/host/standard_streams.h"
 #include "platform/machine/machine.h"
 #include "platform/sim/sim.h"
 #include "platform/sim/sim_state.h"
@@ -65,16 +66,6 @@ bool ParseFault(const std::string& text, SimOptions::Fault& fault, std::string& 
     fault.code = static_cast<int>(n);
     error.clear();
     return true;
-}
-
-// SIGINT, SIGTERM and SIGHUP become a break, which the program handles at its next wait.
-void OnSignal(int sig) { RequestBreak(sig); }
-
-void CatchBreakSignals() {
-    struct sigaction sa = {};
-    sa.sa_handler = OnSignal;
-    sigemptyset(&sa.sa_mask);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
 }
 
 bool ReadFile(const std::string& path, std::string& text) {
@@ -177,6 +168,7 @@ void SimResetForTests() {
 }
 
 int SimMain(int argc, char** argv) {
+    OpenClosedStandardStreams();
     std::vector<std::string> args(argv + 1, argv + argc), programArgs;
     std::string error;
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
@@ -202,7 +194,8 @@ int SimMain(int argc, char** argv) {
         std::fprintf(stderr, "kvelin-sim: %s\n", error.c_str());
         return 2;
     }
-    CatchBreakSignals();
+    // The breaks of the real PC, and a console piped into a closed reader ends no run midway.
+    InstallBreakSignals();
     std::vector<std::string> machineArgs = {"kvelin"};
     machineArgs.insert(machineArgs.end(), programArgs.begin(), programArgs.end());
     MachineRun(machineArgs);
