@@ -2,6 +2,8 @@
 # simulated PC's page: PNG files for the desktop (installed by the top level) and the
 # window's icon as a source (kv_window_icon) that the real backend links.
 set(KV_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
+# Included from the top level, where the tools' GEN_DIR is not in scope.
+set(KV_ICON_SOURCE ${CMAKE_BINARY_DIR}/gen/window_icon.cpp)
 set(KV_ICON_SIZES 16 32 48 64 128 256)
 set(KV_WINDOW_ICON_SIZE 64)
 file(MAKE_DIRECTORY ${KV_ICON_DIR})
@@ -14,9 +16,9 @@ set(KV_ICON_FILES)
 foreach(n ${KV_ICON_SIZES})
   list(APPEND KV_ICON_FILES ${KV_ICON_DIR}/icon-${n}.png)
 endforeach()
-add_custom_command(OUTPUT ${KV_ICON_FILES} ${GEN_DIR}/window_icon.cpp
-  COMMAND mkicon ${KV_ICON_DIR} ${GEN_DIR}/window_icon.cpp ${KV_WINDOW_ICON_SIZE}
+add_custom_command(OUTPUT ${KV_ICON_FILES} ${KV_ICON_SOURCE}
+  COMMAND mkicon ${KV_ICON_DIR} ${KV_ICON_SOURCE} ${KV_WINDOW_ICON_SIZE}
   DEPENDS mkicon
   COMMENT "Drawing the icon")
 add_custom_target(icons ALL DEPENDS ${KV_ICON_FILES})
-add_library(kv_window_icon STATIC ${GEN_DIR}/window_icon.cpp)
+add_library(kv_window_icon STATIC ${KV_ICON_SOURCE})
