@@ -1,12 +1,11 @@
 // Fitting the marks over capitals to the pixel grid: each mark is drawn as pixel cells above
 // the letter, and every stroke point is put where text drawing rounds it onto its cell at
-// each fitted size. A Small capital is eight or nine pixels tall and the help lines are
+// each fitted size. A Small capital is seven or nine pixels tall and the help lines are
 // twelve apart, so a mark has two rows: designed in units, an acute and a caron came out as
 // the same one or two pixels.
 #include "fitted_marks.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <optional>
@@ -101,6 +100,28 @@ struct LetterPixels {
     int left = INT_MAX, right = INT_MIN, top = INT_MAX;
 };
 
+// A letter one column wide (the I) gives up its top row to a gap under its mark: a mark that
+// sat on the stem would join it into a T. Every point in that row moves down one row.
+bool LowerTheStem(Glyph& g, const std::vector<LetterPixels>& letter, const std::vector<double>& perStepY,
+                  double gridPerUnit) {
+    const size_t sizes = letter.size();
+    for (Stroke& st : g.strokes)
+        for (Pt& p : st) {
+            std::vector<int> row(sizes);
+            bool top = false;
+            for (size_t s = 0; s < sizes; ++s) {
+                row[s] = PixelOf(GridSteps(p.y, gridPerUnit), perStepY[s]);
+                top = top || row[s] == letter[s].top;
+                ++row[s];
+            }
+            if (!top) continue;
+            std::optional<int> y = StepsOnto(row, perStepY);
+            if (!y) return false;
+            p.y = *y / gridPerUnit;
+        }
+    return true;
+}
+
 }  // namespace
 
 bool AddFittedMark(Glyph& g, Mark mark, const FaceShape& face) {
@@ -124,6 +145,8 @@ bool AddFittedMark(Glyph& g, Mark mark, const FaceShape& face) {
         evenWidth[s] = (letter[s].right - letter[s].left) % 2 == 1;
         pixelsPerUnit[s] = perStepX[s] * face.gridPerUnit;
     }
+    bool stemOnly = true;
+    for (const LetterPixels& l : letter) stemOnly = stemOnly && l.left == l.right;
     const std::vector<int> dotSpread = DotSpreads(evenWidth, pixelsPerUnit);
     std::vector<CellStrokes> cells;
     for (size_t s = 0; s < sizes; ++s) {
@@ -171,7 +194,10 @@ bool AddFittedMark(Glyph& g, Mark mark, const FaceShape& face) {
             strokes.push_back(st);
         }
         if (!fits) continue;
-        g.strokes.insert(g.strokes.end(), strokes.begin(), strokes.end());
+        Glyph marked = g;
+        if (stemOnly && !LowerTheStem(marked, letter, perStepY, face.gridPerUnit)) return false;
+        marked.strokes.insert(marked.strokes.end(), strokes.begin(), strokes.end());
+        g = marked;
         return true;
     }
     return false;
