@@ -3,19 +3,15 @@
 #include "compose.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "fitted_marks.h"
 #include "platform/cp852.h"
 
 namespace {
-
-enum Mark {
-    Acute, Caron, Ring, Circumflex, Diaeresis, DoubleAcute, Ogonek, Cedilla, Breve, DotAbove,
-    Bar,         // the stroke through ł, Ł, đ, Đ
-    Apostrophe,  // the caron beside ď, ť, ľ, Ľ
-};
 
 struct Composite {
     char32_t code;
@@ -225,6 +221,7 @@ Glyph Compose(const Glyph& baseIn, char base, Mark mark, const FaceShape& face) 
         break;
     }
     default: {
+        if (tall && std::isupper(static_cast<unsigned char>(base)) && AddFittedMark(g, mark, face)) break;
         // Marks above: a lower band over the small letters, a flatter one over the tall.
         SpanBetween(g, inkTop, inkTop + height * 0.3, lo, hi);
         double gap = tall ? 1.5 * face.tallMarks : 2.0;

@@ -29,24 +29,26 @@ struct FaceSpec {
     double monoAdvance;    // fixed pitch in design units, 0 = proportional
     bool tallBraces;       // braces stretched to span the menu rows they group
     double tallMarks;      // marks over capitals flattened to this share, for close lines
+    int fitted[2];         // text sizes whose pixels the marks over capitals are laid on (0: none)
 };
 
 // The scales are chosen so that the screens lay out as they should: the Small face puts
 // the bars of the main menu's help line on its arrowheads and keeps help lines 12 pixels
-// apart clear of each other; Euro fits the longest menu label left of the values; Gothic
+// apart clear of each other, with the marks over its capitals laid on the pixels of the two
+// sizes the screens draw it at; Euro fits the longest menu label left of the values; Gothic
 // and SansSerif make one title of "Kvelinada" and its "?"; SansSerif fits the new-game
 // labels into their frames.
 constexpr FaceSpec kFaces[] = {
-    {"TRIP", "rowmant", 1.000, 1.000, 3, 1.0, 0, false, 1.0},
-    {"LITT", "rowmans", 0.317, 0.280, 1, 0.5, 0, false, 0.8},
-    {"SANS", "futuram", 0.850, 0.850, 2, 1.0, 0, true, 1.0},
-    {"GOTH", "gothiceng", 1.400, 1.400, 2, 1.0, 0, false, 1.0},
-    {"SCRI", "scripts", 1.000, 1.000, 1, 1.0, 0, false, 1.0},
-    {"SIMP", "rowmans", 1.000, 1.000, 1, 1.0, 0, false, 1.0},
-    {"TSCR", "scriptc", 1.000, 1.000, 2, 1.0, 0, false, 1.0},
-    {"LCOM", "timesi", 1.000, 1.000, 2, 1.0, 0, false, 1.0},
-    {"EURO", "timesr", 1.500, 1.500, 2, 1.0, 0, false, 1.0},
-    {"DFLT", "rowmans", 0.333, 0.333, 1, 0.8, 24, false, 1.0},
+    {"TRIP", "rowmant", 1.000, 1.000, 3, 1.0, 0, false, 1.0, {0, 0}},
+    {"LITT", "rowmans", 0.317, 0.280, 1, 0.5, 0, false, 0.8, {4, 5}},
+    {"SANS", "futuram", 0.850, 0.850, 2, 1.0, 0, true, 1.0, {0, 0}},
+    {"GOTH", "gothiceng", 1.400, 1.400, 2, 1.0, 0, false, 1.0, {0, 0}},
+    {"SCRI", "scripts", 1.000, 1.000, 1, 1.0, 0, false, 1.0, {0, 0}},
+    {"SIMP", "rowmans", 1.000, 1.000, 1, 1.0, 0, false, 1.0, {0, 0}},
+    {"TSCR", "scriptc", 1.000, 1.000, 2, 1.0, 0, false, 1.0, {0, 0}},
+    {"LCOM", "timesi", 1.000, 1.000, 2, 1.0, 0, false, 1.0, {0, 0}},
+    {"EURO", "timesr", 1.500, 1.500, 2, 1.0, 0, false, 1.0, {0, 0}},
+    {"DFLT", "rowmans", 0.333, 0.333, 1, 0.8, 24, false, 1.0, {0, 0}},
 };
 
 void PutU16(std::vector<unsigned char>& v, std::size_t at, uint16_t x) {
@@ -61,6 +63,9 @@ void AppendI16(std::vector<unsigned char>& v, int x) {
     v.push_back(static_cast<unsigned char>(u & 0xFF));
     v.push_back(static_cast<unsigned char>(u >> 8));
 }
+
+// A scale as the image stores it, in thousandths.
+uint16_t Milli(double scale) { return static_cast<uint16_t>(std::lround(scale * 1000)); }
 
 int Grid(double units) { return static_cast<int>(std::lround(units * fontimg::kGridPerUnit)); }
 
@@ -139,8 +144,8 @@ std::vector<unsigned char> BuildImage(const FaceSpec& face, const std::array<Gly
     PutU16(img, kOffXTop, static_cast<uint16_t>(static_cast<int16_t>(Grid(shape.xTop))));
     PutU16(img, kOffDescent, static_cast<uint16_t>(static_cast<int16_t>(Grid(descent))));
     PutU16(img, kOffAscent, static_cast<uint16_t>(static_cast<int16_t>(Grid(ascent))));
-    PutU16(img, kOffScaleX, static_cast<uint16_t>(std::lround(face.scaleX * 1000)));
-    PutU16(img, kOffScaleY, static_cast<uint16_t>(std::lround(face.scaleY * 1000)));
+    PutU16(img, kOffScaleX, Milli(face.scaleX));
+    PutU16(img, kOffScaleY, Milli(face.scaleY));
     PutU32(img, kOffGlyphTable, kHeaderSize);
     PutU32(img, kOffVertices, static_cast<uint32_t>(img.size()));
     PutU32(img, kOffVertexCount, vertexCount);
@@ -200,7 +205,11 @@ int main(int argc, char** argv) {
         std::cerr << "mkfont: the face has no H or x to measure\n";
         return 1;
     }
-    FaceShape shape{capTop, xTop, face->weight, face->tallMarks};
+    FaceShape shape{capTop, xTop, face->weight, face->tallMarks, fontimg::kGridPerUnit, {}};
+    for (int size : face->fitted)
+        if (size > 0)
+            shape.fittedSizes.push_back({fontimg::PixelsPerStep(Milli(face->scaleX), size),
+                                         fontimg::PixelsPerStep(Milli(face->scaleY), size)});
     std::array<Glyph, 256> glyphs = ComposeCodePage(ascii, shape);
     std::vector<unsigned char> img = BuildImage(*face, glyphs, shape);
     if (corrupt) img[0] ^= 0xFF;

@@ -43,6 +43,18 @@ inline constexpr std::size_t kGlyphEntrySize = 8;
 // One vertex: i16 x, i16 y.
 inline constexpr std::size_t kVertexSize = 4;
 
+// The ten text sizes as factors of the scales, size 4 being the face's own scale.
+inline constexpr int kSizeFactor[10][2] = {
+    {3, 5}, {2, 3}, {3, 4}, {1, 1}, {4, 3}, {5, 3}, {2, 1}, {5, 2}, {3, 1}, {4, 1},
+};
+
+// Pixels per grid step at a text size, from a scale in thousandths: text drawing puts a
+// vertex at lround(grid steps * this) from the pen, and the font maker fits small marks to it.
+inline double PixelsPerStep(unsigned scaleMilli, int size) {
+    return scaleMilli / 1000.0 / kGridPerUnit *
+           (static_cast<double>(kSizeFactor[size - 1][0]) / kSizeFactor[size - 1][1]);
+}
+
 inline uint16_t ReadU16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline int16_t ReadI16(const unsigned char* p) { return static_cast<int16_t>(ReadU16(p)); }
 inline uint32_t ReadU32(const unsigned char* p) {

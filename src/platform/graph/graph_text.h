@@ -47,8 +47,8 @@ struct SizedFont {
 
 struct LoadedFont {
     bool loaded = false;
-    double scaleX = 0, scaleY = 0;  // pixels per grid step at size 4
-    int capTop = 0;                 // grid steps, negative
+    unsigned scaleX = 0, scaleY = 0;  // pixels per design unit at size 4, in thousandths
+    int capTop = 0;                   // grid steps, negative
     uint32_t first[256] = {};
     uint16_t count[256] = {};
     int16_t advance[256] = {};

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -26,10 +27,7 @@ constexpr NamedFont kFontNames[] = {
     {"TSCR", TriplexScrFont}, {"LCOM", LcomFont},    {"EURO", EuroFont},
 };
 
-// The ten size factors, size 4 being the face's own scale.
-constexpr int kSizeFactor[kTextSizes][2] = {
-    {3, 5}, {2, 3}, {3, 4}, {1, 1}, {4, 3}, {5, 3}, {2, 1}, {5, 2}, {3, 1}, {4, 1},
-};
+static_assert(std::size(fontimg::kSizeFactor) == kTextSizes);
 
 // How far from the text's origin a glyph's pixels are kept. The real faces stay within a few
 // hundred pixels even at size 10; a spoilt image may put its points tens of thousands apart,
@@ -154,8 +152,8 @@ int LoadFontImage(const unsigned char* image, std::size_t size, LoadedFont& font
         f.xs[i] = ReadI16(image + verts + i * kVertexSize);
         f.ys[i] = ReadI16(image + verts + i * kVertexSize + 2);
     }
-    f.scaleX = scaleX / 1000.0 / kGridPerUnit;
-    f.scaleY = scaleY / 1000.0 / kGridPerUnit;
+    f.scaleX = scaleX;
+    f.scaleY = scaleY;
     f.capTop = capTop;
     f.loaded = true;
     font = std::move(f);
@@ -195,8 +193,7 @@ const SizedFont& SizedGlyphs(LoadedFont& font, int size) {
     std::unique_ptr<SizedFont>& slot = font.sized[size - 1];
     if (slot) return *slot;
     auto s = std::make_unique<SizedFont>();
-    double factor = static_cast<double>(kSizeFactor[size - 1][0]) / kSizeFactor[size - 1][1];
-    double sx = font.scaleX * factor, sy = font.scaleY * factor;
+    const double sx = fontimg::PixelsPerStep(font.scaleX, size), sy = fontimg::PixelsPerStep(font.scaleY, size);
     s->capHeight = -font.capTop * sy;
     for (int c = 0; c < 256; ++c) {
         s->advance[c] = font.advance[c] * sx;

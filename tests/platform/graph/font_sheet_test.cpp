@@ -1,4 +1,5 @@
-// The font sheet: every face at sizes 1 to 10 with a Czech pangram, written as font-sheet.png.
+// The font sheet: every face at sizes 1 to 10 with a Czech pangram, and the Small face's Czech
+// capitals enlarged, written as font-sheet.png.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -59,6 +60,30 @@ bool AddLine(Sheet& sheet, int font, int size, int colour, const std::string& te
     return true;
 }
 
+// One line of text enlarged `times` times, pixel for pixel, so that the marks of a small face
+// can be read on the sheet; its start fills the sheet's width.
+bool AddEnlargedLine(Sheet& sheet, int font, int size, int colour, const std::string& text, int times) {
+    SetColor(colour);
+    SetTextStyle(font, 0, size);
+    SetTextJustify(LeftText, BottomText);
+    ClearDevice();
+    OutTextXY(2, 300, text);
+    Ink ink = PageInk();
+    if (ink.empty()) return false;
+    for (int y = std::max(ink.minY - 2, 0); y <= std::min(ink.maxY + 2, kPageHeight - 1); ++y) {
+        for (int k = 0; k < times; ++k) {
+            for (int x = 0; x < kSheetWidth; ++x) {
+                uint32_t c = kEgaColours[graphPage.pixels[y][x / times] & 15];
+                sheet.rgb.push_back(static_cast<uint8_t>(c >> 16));
+                sheet.rgb.push_back(static_cast<uint8_t>(c >> 8));
+                sheet.rgb.push_back(static_cast<uint8_t>(c));
+            }
+            ++sheet.rows;
+        }
+    }
+    return true;
+}
+
 bool WritePng(const std::string& path, const Sheet& sheet) {
     // Written beside the target and renamed, so that a failed run leaves the old sheet.
     std::string tmp = path + ".part";
@@ -95,6 +120,8 @@ TEST_F(FontSheet, EveryFaceAtEverySizeGoesIntoTheSheet) {
     const std::string pangram = Utf8ToCp852("Příliš žluťoučký kůň úpěl ďábelské ódy");
     const std::string capitals = Utf8ToCp852("PŘÍLIŠ ŽLUŤOUČKÝ KŮŇ ÚPĚL ĎÁBELSKÉ ÓDY  ÄÔĹĽŔ ĄĘŁŃŚŹŻ ÖÜŐŰ");
     const std::string rest = Utf8ToCp852("äôĺľŕ ąęłńśźż öüőű ëâîăçşţđ ĐÇŞŢ ß § ° × ÷ « » ¤ ¬ 0123456789 ?!.,;:()[]{}<>|/@#$%&*+=");
+    const std::string czechPairs = Utf8ToCp852("AÁ CČ DĎ EÉĚ IÍ NŇ OÓ RŘ SŠ TŤ UÚŮ YÝ ZŽ");
+    const std::string czechWords = Utf8ToCp852("ŽLUŤOUČKÝ KŮŇ ÚPĚL ĎÁBELSKÉ ÓDY");
     struct Face {
         int number;
         const char* label;
@@ -110,6 +137,15 @@ TEST_F(FontSheet, EveryFaceAtEverySizeGoesIntoTheSheet) {
             EXPECT_TRUE(AddLine(sheet, f.number, size, 15, pangram)) << f.label << " size " << size;
         EXPECT_TRUE(AddLine(sheet, f.number, 4, 14, capitals)) << f.label;
         EXPECT_TRUE(AddLine(sheet, f.number, 4, 10, rest)) << f.label;
+        if (f.number == SmallFont) {
+            // The Czech capitals beside their letters as the help pages (size 5) and the
+            // footers (size 4) draw them, four times enlarged.
+            EXPECT_TRUE(AddLine(sheet, SimplexFont, 2, 11, "2 Small, sizes 5 and 4, four times enlarged"));
+            for (int size : {5, 4}) {
+                EXPECT_TRUE(AddEnlargedLine(sheet, SmallFont, size, 15, czechPairs, 4)) << size;
+                EXPECT_TRUE(AddEnlargedLine(sheet, SmallFont, size, 14, czechWords, 4)) << size;
+            }
+        }
     }
     ASSERT_GT(sheet.rows, 0);
     // The sheet goes into the build tree; KVELIN_DOCS_DIR=docs refreshes the committed copy.
