@@ -100,3 +100,9 @@ void RemoveStaleScratch(const std::string& dir, const std::string& base);
 // what it holds. A close keeps what the program wrote; an abnormal end keeps it only when
 // no write on the way failed, so that a rewrite cut short by a full disk leaves the old file.
 bool FinishReplace(OpenFileRecord& rec, bool keep);
+// A run-time error ends the run in the middle of whatever is being written, often because of
+// another file (the run log meets the full disk while the settings are half saved): every file
+// still open for writing counts as unfinished, so no rewrite under way takes the place of the
+// file it replaces and a new file that nothing has reached is removed. What has reached a
+// file stays, so the run log keeps every step up to the one under way.
+void MarkWritesUnfinished();
