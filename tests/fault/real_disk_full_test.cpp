@@ -49,11 +49,13 @@ std::string WhyNoDisk(DiskKind kind) {
 struct SmallDisk {
     const SimCase& c;
     bool mounted = false;
+    std::string why;  // when not mounted
     std::string image;
     SmallDisk(const SimCase& cs, DiskKind kind, long bytes) : c(cs) {
         if (kind == DiskKind::Tmpfs) {
             const std::string opts = "size=" + std::to_string(bytes) + ",mode=0700";
             mounted = mount("kvelin-test", c.dir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, opts.c_str()) == 0;
+            if (!mounted) why = std::string("mounting a tmpfs failed: ") + std::strerror(errno);
             return;
         }
         image = SidePath() + ".img";
@@ -61,7 +63,10 @@ struct SmallDisk {
                                  " && /usr/sbin/mkfs.ext4 -q -F -b 1024 -m 0 -N 32 -O ^has_journal " + image +
                                  " && mount -o loop,nosuid,nodev " + image + " " + c.dir + " 2>/dev/null";
         mounted = std::system(make.c_str()) == 0;
-        if (mounted) chmod(c.dir.c_str(), 0700);
+        if (mounted)
+            chmod(c.dir.c_str(), 0700);
+        else
+            why = "making or loop-mounting the ext4 image failed";
     }
     ~SmallDisk() {
         if (mounted) umount2(c.dir.c_str(), MNT_DETACH);
@@ -115,7 +120,8 @@ void FillUpUnderTheProgram(DiskKind kind, long diskBytes, long unit, long maxUni
     {
         SimCase c;
         SmallDisk disk(c, kind, diskBytes);
-        ASSERT_TRUE(disk.mounted) << "mounting the small disk failed";
+        // A container may be root and still have no right to mount.
+        if (!disk.mounted) GTEST_SKIP() << disk.why;
         for (const auto& [n, b] : files) c.Put(n, b);
         SimResult r = FinishSideRun(StartSideRun(c.dir, SidePath(), kWholeRun));
         ASSERT_EQ(r.exitCode, 0) << r.err << U8(r.out);
