@@ -22,7 +22,7 @@ int RewriteWith(const std::string& name, const std::string& line) {
 
 }  // namespace
 
-TEST_F(RewriteTest, TheScratchFileCarriesThisProcesssNumber) {
+TEST_F(RewriteTest, TheScratchFileCarriesTheProcessNumber) {
     Put("data.txt", "old\r\n");
     TextFile f;
     Assign(f, "data.txt");
