@@ -7,7 +7,10 @@
 // A failed operation changes nothing else. Where the program does not test the result,
 // it wraps the call in IOCheck, which ends the program with the run-time error report.
 //
-// Names resolve in the current directory with letter case ignored, as on DOS.
+// Names resolve in the current directory with letter case ignored, as on DOS: where several
+// entries match, the first in byte order is meant, whichever spelling asks. A rewrite needs
+// the rights to write the file itself, writes through links to their target, and leaves the
+// old contents whole until the new ones are (docs/reliability.md, "The player's files").
 // Text files: lines are written with CR LF; on reading a line ends at CR (an LF right
 // after it belongs to the line end; an LF alone ends nothing), Ctrl+Z ends the text, a
 // line keeps at most 255 characters, and past the end a line reads as empty and a

@@ -12,11 +12,16 @@
 static const char* const kRejectedField = "###Chyba";
 // The character count at which a field is given up: the 29th digit's comma gets here.
 static constexpr uint8_t kFieldLimit = 30;
+// The DOS result of opening a file that is not there.
+static constexpr int kDosFileNotFound = 2;
 
 void ReadHighScore(std::string& scoreText) {
-    const bool opened = Reset(hiScoreFile) == 0;
+    const int opened = Reset(hiScoreFile);
     LogStep("Zjistuje se pritomnost souboru s rekordy", logStepCounter);
-    if (!opened) {
+    // Only a file that is not there is made afresh. One that is there but cannot be opened
+    // (no right to read it, a read error, a directory) keeps its score: its open is reported.
+    if (opened != 0 && opened != kDosFileNotFound) IOCheck(opened);
+    if (opened != 0) {
         LogStep("Nebyl nalezen, vytvari se", logStepCounter);
         IOCheck(Rewrite(hiScoreFile));
         IOCheck(Write(hiScoreFile, "0"));

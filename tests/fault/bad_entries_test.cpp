@@ -47,7 +47,8 @@ TEST(BadEntries, ReadOnlyDirectoryOrMissingGivesItsMessageAndKeepsTheFile) {
         {"kvelin.log", Entry::Directory, "", kQuit, 5, "Runtime error 5", ""},
         {"kvelin.ini", Entry::Directory, "", kQuit, 2, "Nelze vytvorit aktualizovat soubor KVELIN.INI",
          "Probiha kontrola konfiguracniho souboru"},
-        {"record.dat", Entry::Directory, "", kQuit, 5, "Runtime error 5", "Nebyl nalezen, vytvari se"},
+        // A directory is there, so it is not made afresh: its open is reported.
+        {"record.dat", Entry::Directory, "", kQuit, 5, "Runtime error 5", "Zjistuje se pritomnost souboru s rekordy"},
         {"HELP.TXT", Entry::Directory, "", "key n\nkey Space\n" + kQuit, 0, "", "Konec programu ..."},
         {"credits.tex", Entry::Directory, "", "key End\nkey Enter\n", 0, "", "Konec programu ..."},
         {"temp.tmp", Entry::Directory, "", kQuit, 2, "Nelze provadet R/W oprace na disku !!!",

@@ -79,7 +79,8 @@ void RunError(int code, const std::string& fileName) {
     if (!reportUnderWay) {
         reportUnderWay = true;
         if (graphInitialised) CloseGraph();
-        // The run log keeps every step up to the one under way.
+        // The run log keeps every step up to the one under way; a file half written stays as it was.
+        MarkWritesUnfinished();
         FlushAllTextFiles();
         std::fprintf(stderr, "Runtime error %d: %s (%s)\n", code, DosErrorText(code), fileName.c_str());
         std::fflush(stderr);

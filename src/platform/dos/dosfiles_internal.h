@@ -2,6 +2,7 @@
 // Only the dosfiles*.cpp files include this.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -78,11 +79,30 @@ int ResolveDosName(const std::string& name, ResolvedName& out);
 // Opens an existing regular file for reading: 0 and fd, or 2, 3, 5.
 int OpenForReading(const std::string& name, int& fd);
 // Creates the file, or for an entry that matches it in any case opens a sibling scratch file
-// that replaces it at close (replacePath and tempPath set, else left empty): 0 and fd, or 3, 5.
+// that replaces it at close (replacePath and tempPath set, else left empty), or opens the entry
+// itself truncated where a replacement could not be the same file: 0 and fd, or 3, 5.
 int OpenForWriting(const std::string& name, int& fd, std::string& replacePath, std::string& tempPath,
                    std::string& createdPath);
+// What OpenScratchFor gives when a replacement could not be the same file as the one it
+// replaces (another owner, a second hard link, no right to add an entry beside it).
+constexpr int kScratchNotSameFile = -1;
+// Opens a scratch file for the new contents of the regular file at path (whose fstat is st),
+// beside the file that path leads to through any links: 0 with fd, the file's real path and
+// the scratch path; kScratchNotSameFile; or a DOS code.
+int OpenScratchFor(const std::string& path, const struct stat& st, int& fd, std::string& realPath,
+                   std::string& scratchPath);
+// Removes the scratch files in dir (for the file named base, or for every file when base is
+// empty) whose process has ended. Another process's file, or this one's, is left alone.
+void RemoveStaleScratch(const std::string& dir, const std::string& base);
+
 // The new contents of a rewritten file take its place (true), or are thrown away (false) when
 // keep is false or the replacement fails; either way the record then writes straight into
 // what it holds. A close keeps what the program wrote; an abnormal end keeps it only when
 // no write on the way failed, so that a rewrite cut short by a full disk leaves the old file.
 bool FinishReplace(OpenFileRecord& rec, bool keep);
+// A run-time error ends the run in the middle of whatever is being written, often because of
+// another file (the run log meets the full disk while the settings are half saved): every file
+// still open for writing counts as unfinished, so no rewrite under way takes the place of the
+// file it replaces and a new file that nothing has reached is removed. What has reached a
+// file stays, so the run log keeps every step up to the one under way.
+void MarkWritesUnfinished();

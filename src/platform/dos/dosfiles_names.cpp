@@ -34,21 +34,19 @@ bool IsDirectory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The entry of dir that the DOS name means: an exact match first, otherwise the smallest of
-// the entries that differ only in case, so that the choice does not depend on directory order.
-// Empty when there is none.
+// The entry of dir that the DOS name means: of the entries that match it with letter case
+// ignored, the first in byte order. The rule looks only at the name with its case folded, so
+// every spelling the program uses for one file (kvelin.ini, KVELIN.INI) reaches the same entry,
+// whatever order the directory lists them in. Empty when there is none.
 std::string FindEntry(const std::string& dir, const std::string& component, bool wantDirectory) {
-    std::string exact = Join(dir, component);
-    struct stat st;
-    if (::lstat(exact.c_str(), &st) == 0 && (!wantDirectory || IsDirectory(exact))) return component;
-
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return std::string();
     std::string best;
     while (struct dirent* e = ::readdir(d)) {
         if (!SameIgnoringCase(component, e->d_name)) continue;
+        if (!best.empty() && std::strcmp(e->d_name, best.c_str()) >= 0) continue;
         if (wantDirectory && !IsDirectory(Join(dir, e->d_name))) continue;
-        if (best.empty() || std::strcmp(e->d_name, best.c_str()) < 0) best = e->d_name;
+        best = e->d_name;
     }
     ::closedir(d);
     return best;
@@ -142,7 +140,8 @@ int OpenForReading(const std::string& name, int& fd) {
     // Directories, pipes and devices are no files to read: a FIFO would block here for ever.
     if (!r.isRegular) return 5;
     int h = ::open(r.hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (h < 0) return DosCodeForErrno(errno, 5);
+    // A file that is there but will not open is never "not found": an I/O error is a read error.
+    if (h < 0) return DosCodeForErrno(errno, 100);
     fd = h;
     return 0;
 }
@@ -151,38 +150,54 @@ int OpenForWriting(const std::string& name, int& fd, std::string& replacePath, s
                    std::string& createdPath) {
     ResolvedName r;
     if (int rc = ResolveDosName(name, r)) return rc;
-    int h;
-    if (r.exists) {
-        if (!r.isRegular) return 5;
-        // Read-only is checked here, not left to the kernel, which lets root write anything.
-        if (!r.ownerWritable) return 5;
-        // The old contents stay whole until the new ones are complete, so that a full disk
-        // loses nothing. An empty file has nothing to lose and is truncated in place: a reader
-        // that has it open then sees what is written, as on DOS.
-        struct stat st;
-        if (::stat(r.hostPath.c_str(), &st) != 0) return DosCodeForErrno(errno, 5);
-        if (st.st_size == 0) {
-            h = ::open(r.hostPath.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
-            if (h < 0) return DosCodeForErrno(errno, 5);
-            fd = h;
-            return 0;
-        }
-        const size_t slash = r.hostPath.rfind('/');
-        const std::string dir = slash == std::string::npos ? "" : r.hostPath.substr(0, slash + 1);
-        const std::string base = slash == std::string::npos ? r.hostPath : r.hostPath.substr(slash + 1);
-        std::string temp = dir + ".~" + base + ".new";
-        ::unlink(temp.c_str());  // left by a run that was killed
-        h = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, st.st_mode & 07777);
+    if (!r.exists) {
+        int h = ::open(r.hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
         if (h < 0) return DosCodeForErrno(errno, 5);
-        replacePath = r.hostPath;
-        tempPath = temp;
+        createdPath = r.hostPath;
         fd = h;
         return 0;
-    } else {
-        h = ::open(r.hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     }
+    if (!r.isRegular) return 5;
+    // Read-only is checked here, not left to the kernel, which lets root write anything.
+    if (!r.ownerWritable) return 5;
+    // The file is opened for writing first, untruncated: a rewrite needs exactly the rights to
+    // write the file itself, however it is then done. O_NONBLOCK keeps a FIFO that took the
+    // file's place from blocking the open; it is no regular file and is refused.
+    int h = ::open(r.hostPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (h < 0) return DosCodeForErrno(errno, 5);
-    createdPath = r.hostPath;
+    struct stat st;
+    if (::fstat(h, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(h);
+        return 5;
+    }
+    ::fcntl(h, F_SETFL, ::fcntl(h, F_GETFL) & ~O_NONBLOCK);
+    // The old contents stay whole until the new ones are complete, so that a full disk loses
+    // nothing: they go to a scratch file beside the file itself (through any links), which
+    // takes its place at the close. An empty file has nothing to lose and is truncated in
+    // place: a reader that has it open then sees what is written, as on DOS.
+    if (st.st_size > 0) {
+        int temp = -1;
+        std::string realPath, scratch;
+        int rc = OpenScratchFor(r.hostPath, st, temp, realPath, scratch);
+        if (rc == 0) {
+            ::close(h);
+            replacePath = realPath;
+            tempPath = scratch;
+            fd = temp;
+            return 0;
+        }
+        // A replacement that could not be the same file (another owner, a second hard link, a
+        // folder that takes no new entries) gives way to the rewrite in place that the rights allow.
+        if (rc != kScratchNotSameFile) {
+            ::close(h);
+            return rc;
+        }
+    }
+    if (::ftruncate(h, 0) != 0) {
+        int err = errno;
+        ::close(h);
+        return DosCodeForErrno(err, 5);
+    }
     fd = h;
     return 0;
 }

@@ -80,6 +80,11 @@ bool FinishReplace(OpenFileRecord& rec, bool keep) {
     return replaced;
 }
 
+void MarkWritesUnfinished() {
+    for (OpenFileRecord& rec : openFiles)
+        if (rec.used && rec.mode == OpenMode::Output) rec.writeFailed = true;
+}
+
 void FlushAllTextFiles() {
     // What was written completely takes its place; a rewrite that failed leaves the old file.
     for (OpenFileRecord& rec : openFiles) {

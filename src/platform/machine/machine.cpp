@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "platform/backend.h"
+#include "platform/dos/program_directory.h"
 #include "platform/system.h"
 
 static std::vector<std::string> machineArgs;          // the command line, argv[0] first
@@ -16,6 +17,7 @@ static BreakHandler breakHandler = nullptr;           // installed by the progra
 
 void MachineRun(const std::vector<std::string>& args) {
     machineArgs = args;
+    HoldProgramDirectory();
     ProgramMain();
     // The program ends only through Halt; an entry that returns ends like a normal exit.
     Halt(0);

@@ -188,7 +188,7 @@ TEST_F(DosFilesTest, NamesIgnoreLetterCase) {
     EXPECT_FALSE(Exists("Kvelin.INI"));
 }
 
-TEST_F(DosFilesTest, ExactCaseWinsOverOtherCases) {
+TEST_F(DosFilesTest, EverySpellingOfANameReachesTheSameEntry) {
     Put("data.txt", "lower");
     Put("Data.TXT", "mixed");
     Put("DATA.TXT", "upper");
@@ -200,10 +200,25 @@ TEST_F(DosFilesTest, ExactCaseWinsOverOtherCases) {
         if (Reset(f) != 0 || ReadLn(f, line) != 0 || Close(f) != 0) return std::string("failed");
         return line;
     };
-    EXPECT_EQ(firstLine("data.txt"), "lower");
-    EXPECT_EQ(firstLine("DATA.TXT"), "upper");
-    // No exact entry: the choice does not depend on the directory's order.
-    EXPECT_EQ(firstLine("daTa.txt"), "upper");
+    // The first of the matching entries in byte order, whichever spelling asks and in
+    // whatever order the directory lists them.
+    for (const char* spelling : {"data.txt", "DATA.TXT", "Data.TXT", "daTa.txt"}) EXPECT_EQ(firstLine(spelling), "upper") << spelling;
+
+    // The attribute change reaches the entry that the rewrite then opens.
+    ASSERT_EQ(::chmod("DATA.TXT", 0444), 0);
+    ASSERT_EQ(SetFAttr("data.txt", faArchive), 0);
+    TextFile w;
+    Assign(w, "Data.Txt");
+    ASSERT_EQ(Rewrite(w), 0);
+    ASSERT_EQ(WriteLn(w, "new"), 0);
+    ASSERT_EQ(Close(w), 0);
+    EXPECT_EQ(Get("DATA.TXT"), "new\r\n");
+    EXPECT_EQ(Get("data.txt"), "lower");
+    TextFile e;
+    Assign(e, "data.TXT");
+    ASSERT_EQ(Erase(e), 0);
+    EXPECT_FALSE(Exists("DATA.TXT"));
+    EXPECT_EQ(firstLine("data.txt"), "mixed");
 }
 
 TEST_F(DosFilesTest, PathsResolveCaseBlindDownTheDirectories) {
