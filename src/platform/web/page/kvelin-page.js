@@ -288,6 +288,9 @@
         diag.tones.push({ atUs: atUs, hz: hz, played: played });
         if (played) audio.switchTo(hz, this.originMs + atUs / 1000);
       },
+      silence() {
+        if (audio.running() && audio.sounding) audio.switchTo(0, performance.now());
+      },
       consoleWrite(text) { diag.consoleText += text; },
       hasSwitch(name) { return switches.has(name); },
       // Mounts the game directory on IndexedDB and loads it; copies in what is missing.
