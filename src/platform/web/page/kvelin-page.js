@@ -262,6 +262,10 @@
       // The storage answered when the directory was loaded: only then may it be written out,
       // or a save would put the empty directory in place of what the storage holds.
       storageOk: false, hasMouse: false,
+      // The page is being closed: the program gets its break and runs to its end at once.
+      leaving: false,
+      // Ends the wait that the program is in now, whatever it waits for (the page is closing).
+      wake: null,
       takeEvent() { return this.events.shift(); },
       attach(fs, originMs) {
         this.fs = fs;
@@ -294,8 +298,10 @@
           done = true;
           clearTimeout(timer);
           this.waker = null;
+          this.wake = null;
           wakeUp();
         };
+        this.wake = finish;
         if (idle) {
           this.waker = finish;
           timer = setTimeout(finish, Math.max(0, deadline - performance.now()));
@@ -316,6 +322,7 @@
       ended(code) {
         this.over = true;
         this.waker = null;
+        this.wake = null;
         diag.state = 'ended';
         diag.exitCode = code;
         statusLine.textContent = 'Program skončil, návratový kód ' + code + '.';
@@ -375,6 +382,48 @@
             if (ok && added) this.storageSave().then(resolve); else resolve(ok);
           });
         });
+      },
+      // A save that the program waits for; the page closing ends the wait with a save at once.
+      storageSaveAndWake(wakeUp) {
+        let done = false;
+        const finish = (ok) => {
+          if (done) return;
+          done = true;
+          this.wake = null;
+          wakeUp(ok ? 1 : 0);
+        };
+        this.wake = () => finish(this.storageFlushNow());
+        this.storageSave().then(finish);
+      },
+      // Hands every file of the directory to the storage in one transaction, issued before
+      // this returns: a closing page has no time for the usual comparison of both sides.
+      storageFlushNow() {
+        const fs = this.fs;
+        const idbfs = fs && fs.filesystems.IDBFS;
+        const db = this.storageOk && idbfs && idbfs.dbs[GAME_DIR];
+        if (!db) return false;
+        try {
+          const tx = db.transaction([idbfs.DB_STORE_NAME], 'readwrite');
+          const store = tx.objectStore(idbfs.DB_STORE_NAME);
+          for (const name of fs.readdir(GAME_DIR)) {
+            const path = GAME_DIR + '/' + name;
+            const st = fs.stat(path);
+            if (!fs.isFile(st.mode)) continue;
+            store.put({ timestamp: st.mtime, mode: st.mode, contents: fs.readFile(path) }, path);
+          }
+          if (tx.commit) tx.commit();
+          return true;
+        } catch (e) {
+          return false;
+        }
+      },
+      // The page is closing: the break, and every wait of the program ended.
+      leave() {
+        if (this.over || this.leaving) return;
+        this.leaving = true;
+        this.events.push({ t: 4 });
+        const wake = this.wake || this.waker;
+        if (wake) wake();
       },
       storageSave() {
         const fs = this.fs;
@@ -560,7 +609,7 @@
   // Closing or reloading the tab is the break that closing the window is: the program takes
   // it at once, as far as a closing page lets it finish; every file it closed is stored already.
   window.addEventListener('pagehide', () => {
-    if (current && diag.state === 'running') current.push({ t: 4 });
+    if (current && diag.state === 'running') current.leave();
   });
 
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
