@@ -4,8 +4,9 @@
 
   const PAGE_W = 640, PAGE_H = 480;
   // Sound is heard this long after the program's clock asks for it: the audio clock runs
-  // some 40 ms ahead of what is heard, and a switch may be stamped a few ms back.
-  const AUDIO_LATENCY_S = 0.08;
+  // some 40 ms ahead of what is heard, and a switch may be stamped up to 30 ms back (the
+  // backend's BkSwitchSlackUs), with 20 ms to spare.
+  const AUDIO_LATENCY_S = 0.09;
   // While the speaker is quiet, the audio timeline is moved back into step once it is this far out.
   const AUDIO_RESYNC_S = 0.008;
   const GAME_DIR = '/kvelin';
@@ -442,8 +443,12 @@
     return session;
   }
 
-  // The browser's next turn, without a timer's clamping: a message to ourselves.
+  // The browser's next turn, without a timer's clamping: a task of the highest priority where
+  // the browser has a scheduler (input and frames then do not starve it), else a message to ourselves.
   const turns = (() => {
+    if (window.scheduler && scheduler.postTask) {
+      return { post(f) { scheduler.postTask(f, { priority: 'user-blocking' }); } };
+    }
     const channel = new MessageChannel();
     const queue = [];
     channel.port1.onmessage = () => {
