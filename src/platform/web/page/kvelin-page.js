@@ -263,6 +263,7 @@
       // The storage answered when the directory was loaded: only then may it be written out,
       // or a save would put the empty directory in place of what the storage holds.
       storageOk: false, hasMouse: false,
+      stored: [],  // the files that the storage held after the last save that went through
       // The page is being closed: the program gets its break and runs to its end at once.
       leaving: false,
       // Ends the wait that the program is in now, whatever it waits for (the page is closing).
@@ -366,6 +367,7 @@
           Promise.all([load, dataFiles]).then(([loaded, data]) => {
             ok = ok && loaded;
             this.storageOk = ok;
+            if (ok) this.stored = this.fileNames();
             let added = false;
             const missing = (name) => !fs.analyzePath(dir + '/' + name).exists;
             // The data files are the player's to keep: copied once, never overwritten.
@@ -406,12 +408,15 @@
         try {
           const tx = db.transaction([idbfs.DB_STORE_NAME], 'readwrite');
           const store = tx.objectStore(idbfs.DB_STORE_NAME);
-          for (const name of fs.readdir(GAME_DIR)) {
+          const names = this.fileNames();
+          for (const name of names) {
             const path = GAME_DIR + '/' + name;
             const st = fs.stat(path);
-            if (!fs.isFile(st.mode)) continue;
             store.put({ timestamp: st.mtime, mode: st.mode, contents: fs.readFile(path) }, path);
           }
+          // What was erased since the storage last had it all goes from the storage too.
+          for (const name of this.stored) if (!names.includes(name)) store.delete(GAME_DIR + '/' + name);
+          this.stored = names;
           if (tx.commit) tx.commit();
           return true;
         } catch (e) {
@@ -426,12 +431,21 @@
         const wake = this.wake || this.waker;
         if (wake) wake();
       },
+      // The files of the game directory now.
+      fileNames() {
+        const fs = this.fs;
+        return fs.readdir(GAME_DIR).filter((n) => n !== '.' && n !== '..' && fs.isFile(fs.stat(GAME_DIR + '/' + n).mode));
+      },
       storageSave() {
         const fs = this.fs;
         if (!this.storageOk) return Promise.resolve(false);
         const save = () => new Promise((resolve) => {
           try {
-            fs.syncfs(false, (err) => resolve(!err));
+            const names = this.fileNames();
+            fs.syncfs(false, (err) => {
+              if (!err) this.stored = names;
+              resolve(!err);
+            });
           } catch (e) {
             resolve(false);
           }
