@@ -182,7 +182,7 @@
     ctx: null, osc: null, gain: null, base: null, sounding: false,
     // The first gesture's resume takes a few milliseconds: the switches asked meanwhile wait
     // for it, and those whose time has not passed by then are played.
-    resuming: null, waiting: [],
+    resuming: null, waiting: [], tried: false,
     init() {
       const Ctx = window.AudioContext || window.webkitAudioContext;
       if (!Ctx) return;
@@ -198,7 +198,13 @@
         this.ctx = null;
       }
     },
+    // Called by every key, click and tap: the first one makes the audio graph (a browser lets
+    // a page's sound start only from a gesture; made earlier it would only wait, with a warning).
     resume() {
+      if (!this.ctx && !this.tried) {
+        this.tried = true;
+        this.init();
+      }
       if (!this.ctx || this.ctx.state !== 'suspended' || this.resuming) return;
       const done = () => {
         this.resuming = null;
@@ -251,7 +257,6 @@
       return true;
     },
   };
-  audio.init();
 
   // ---- a run of the program ----
   // Every start is a fresh instance of the module, with its own session that its backend calls.
