@@ -268,6 +268,7 @@
       // The storage answered when the directory was loaded: only then may it be written out,
       // or a save would put the empty directory in place of what the storage holds.
       storageOk: false, hasMouse: false,
+      lastError: '',  // the last line of the program's error output
       stored: [],  // the files that the storage held after the last save that went through
       // The page is being closed: the program gets its break and runs to its end at once.
       leaving: false,
@@ -332,7 +333,8 @@
         this.wake = null;
         diag.state = 'ended';
         diag.exitCode = code;
-        statusLine.textContent = 'Program skončil, návratový kód ' + code + '.';
+        statusLine.textContent = 'Program skončil, návratový kód ' + code + '.' +
+          (this.lastError ? ' ' + this.lastError : '');
         restartButton.hidden = false;
         updatePointer();
       },
@@ -492,7 +494,12 @@
     createKvelin({
       kv: session,
       print: (text) => console.log(text),
-      printErr: (text) => console.log(text),
+      // What the program reports on its error output (a run-time error report) a terminal
+      // would show: the page shows its last line with the exit code.
+      printErr: (text) => {
+        console.log(text);
+        if (current === session) session.lastError = text;
+      },
       onAbort: (what) => {
         if (!session.over) session.ended(255);
         statusLine.textContent = 'Program skončil chybou: ' + what;
@@ -611,7 +618,8 @@
   });
 
   // ---- the key bar, for a touch screen with no keyboard ----
-  const keyCodes = { q: 'KeyQ', g: 'KeyG' };
+  // A and N answer the settings repair question, a text screen that no click reaches.
+  const keyCodes = { q: 'KeyQ', g: 'KeyG', a: 'KeyA', n: 'KeyN' };
   if (switches.has('keybar') || (window.matchMedia && matchMedia('(pointer: coarse)').matches)) {
     keybar.classList.add('shown');
   }
