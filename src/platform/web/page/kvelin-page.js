@@ -501,6 +501,8 @@
         if (current === session) session.lastError = text;
       },
       onAbort: (what) => {
+        // A run that broke off leaves no tone sounding.
+        session.silence();
         if (!session.over) session.ended(255);
         statusLine.textContent = 'Program skončil chybou: ' + what;
       },
