@@ -142,11 +142,17 @@
     canvas.style.cursor = hide ? 'none' : 'default';
   }
 
+  // In full screen Esc is the program's key: where the browser lets a page keep it, a press
+  // goes to the program and only holding it leaves full screen.
   function toggleFullScreen() {
+    const kb = navigator.keyboard;
     if (document.fullscreenElement) {
+      if (kb && kb.unlock) kb.unlock();
       document.exitFullscreen().catch(() => {});
     } else if (app.requestFullscreen) {
-      app.requestFullscreen().catch(() => {});
+      app.requestFullscreen().then(() => {
+        if (kb && kb.lock) kb.lock(['Escape']).catch(() => {});
+      }, () => {});
     }
   }
 
