@@ -333,6 +333,19 @@
         };
         step();
       },
+      // A turn that a loop polling without waiting gives the browser: it ends after the
+      // browser's other tasks (input, a frame), never at once.
+      turn(wakeUp) {
+        let done = false;
+        const finish = () => {
+          if (done) return;
+          done = true;
+          this.wake = null;
+          wakeUp();
+        };
+        this.wake = finish;
+        setTimeout(finish, 0);
+      },
       ended(code) {
         this.over = true;
         this.waker = null;
