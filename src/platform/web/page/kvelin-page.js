@@ -517,7 +517,7 @@
       // would show: the page shows its last line with the exit code.
       printErr: (text) => {
         console.log(text);
-        if (current === session) session.lastError = text;
+        if (current === session && session.fs && !session.over) session.lastError = text;
       },
       onAbort: (what) => {
         // A run that broke off leaves no tone sounding.
