@@ -667,5 +667,25 @@
 
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
   layout();
-  start();
+  // One game directory, one program: a second tab of the site would write the directory over
+  // what the first one keeps (each writes out its own copy), so it waits until the first one
+  // is closed. The lock is the page's for as long as it is open, restarts included.
+  if (navigator.locks && navigator.locks.request) {
+    const holdForever = () => new Promise(() => {});
+    navigator.locks.request('kvelin-game-directory', { ifAvailable: true }, (lock) => {
+      if (lock) {
+        start();
+        return holdForever();
+      }
+      statusLine.textContent = 'Kvelinada už běží v jiné záložce nebo okně; spustí se, až ji tam zavřete.';
+      diag.state = 'waiting';
+      navigator.locks.request('kvelin-game-directory', () => {
+        start();
+        return holdForever();
+      });
+      return null;
+    }).catch(() => start());
+  } else {
+    start();
+  }
 })();
