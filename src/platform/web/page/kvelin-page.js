@@ -224,6 +224,14 @@
       this.resuming = this.ctx.resume().then(done, done);
     },
     running() { return !!this.ctx && this.ctx.state === 'running'; },
+    // Silence at once, whatever is scheduled.
+    mute() {
+      this.waiting = [];
+      if (!this.ctx) return;
+      this.gain.gain.cancelScheduledValues(0);
+      this.gain.gain.setValueAtTime(0, this.ctx.currentTime);
+      this.sounding = false;
+    },
     // A switch of the program's speaker, recorded in RECORD: played now, kept for the resume
     // under way, or skipped while the page has had no gesture.
     play(hz, atPerfMs, record) {
@@ -456,6 +464,9 @@
         this.events.push({ t: 4 });
         const wake = this.wake || this.waker;
         if (wake) wake();
+        // What the break scheduled on its jumping clock is never heard (a page kept for the
+        // browser's back button would otherwise play it when it comes back).
+        audio.mute();
       },
       // The files of the game directory now.
       fileNames() {
