@@ -545,7 +545,10 @@
   restartButton.addEventListener('click', () => {
     if (diag.state === 'ended') start();
   });
-  document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
+  const fullScreenButton = document.getElementById('fullscreen');
+  fullScreenButton.addEventListener('click', toggleFullScreen);
+  // A browser without full screen for a page (a phone's, some of them) gets no button for it.
+  if (!app.requestFullscreen) fullScreenButton.hidden = true;
   document.getElementById('snapshot').addEventListener('click', snapshot);
   // The page's buttons never keep the keyboard: Space or Enter after a click go to the program,
   // not to the button again.
