@@ -1,9 +1,12 @@
 #!/bin/sh
 # Installs the Debian packages that building and testing need, when any is missing.
 # As root it runs apt-get itself; otherwise it prints the one line to run and stops.
+# `install-deps.sh web` adds what the web page's build needs: emscripten with its prebuilt
+# system libraries, its optimiser, and the JavaScript parser that its linker runs under node.
 pkgs="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev googletest
 libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xdotool x11-apps imagemagick
 clang libclang-rt-14-dev valgrind desktop-file-utils appstream appstream-compose x11-utils"
+[ "${1:-}" = web ] && pkgs="$pkgs emscripten binaryen node-acorn python3"
 missing=""
 for p in $pkgs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -30,6 +30,10 @@ void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* p
 // ---- speaker ----
 // The speaker plays hz from the program's clock time atUs on; 0 switches it off.
 void BkSpeaker(double hz, uint64_t atUs);
+// How late after a timed wait's end a speaker switch may come and still be put at that end
+// (see pacing.cpp): what the backend's own hold-ups can cost, within the room its sound
+// timeline leaves for a switch stamped that far back.
+uint64_t BkSwitchSlackUs();
 
 // ---- console ----
 void BkConsoleWrite(const std::string& cp852);
@@ -44,6 +48,10 @@ void BkMouseWarp(int x, int y);  // moves the real pointer (page pixels)
 enum class FileOp { Open, Create, Read, Write, Close, Erase, Attr };
 // 0, or the DOS error code that this operation on this file must fail with (the simulated PC's fault injection).
 int BkFileFault(FileOp op, const std::string& name);
+// A file was written and closed, erased or given attributes: the backend makes the change
+// lasting where its disk needs that (the web page's storage). 0, or the DOS error code that
+// the operation then fails with.
+int BkFileSaved(const std::string& name);
 
 // ---- memory ----
 void BkMemory(int64_t& available, int64_t& largestBlock);
