@@ -41,11 +41,11 @@ grep -q "Dekuji za spusteni programu" "$work/real/out.txt" || fail "no farewell 
 grep -q "Zobrazuji se titulky" "$work/real/kvelin.log" && fail "the click showed the credits"
 ok "the click on the last item quit with 0 and without credits; files and log are the simulated PC's"
 
-# Ctrl+R: two blips of 100 Hz for 10 ms, 100 ms from start to start (the recording's clock is
-# put back into step with the program's in silences, which may move a tone by up to 12 ms). The click: 500 Hz for
-# 30 ms, then the quick quit's sweep from 70 Hz down to 30 Hz in 41 steps of 17 ms.
+# Ctrl+R: two blips of 100 Hz for 10 ms, 100 ms from start to start (the recording is put back
+# into step with the program's clock only in rests, never in the pause between them). The click:
+# 500 Hz for 30 ms, then the quick quit's sweep from 70 Hz down to 30 Hz in 41 steps of 17 ms.
 tones >"$work/tones.txt"
-awk '$2 > 8 && $2 < 13 && $3 > 95 && $3 < 105 { if (last && $1 - last > 87 && $1 - last < 113) found = 1; last = $1 }
+awk '$2 > 8 && $2 < 13 && $3 > 95 && $3 < 105 { if (last && $1 - last > 98 && $1 - last < 102) found = 1; last = $1 }
      END { exit !found }' "$work/tones.txt" || fail "no two 100 Hz blips 100 ms apart: $(cat "$work/tones.txt")"
 awk 'click { sweep += $2; if (!first) first = $3; lowest = $3 }
      $2 > 27 && $2 < 36 && $3 > 490 && $3 < 510 { click = 1 }
