@@ -2,8 +2,10 @@
 # Fails when program code reaches past the device headers (a backend header, a device's inner
 # header, SDL, the browser's headers), when SDL or the browser's headers are included outside
 # their own backend, or when shared platform code includes a backend's header.
-top=${1:-.}
+# Usage: tools/check-boundary.sh [SOURCE_DIR]   (default: the tree this script is in)
+top=${1:-$(dirname "$(readlink -f "$0")")/..}
 cd "$top" || exit 2
+[ -d src/app ] && [ -d src/platform ] || { echo "check-boundary: $(pwd) holds no source tree"; exit 2; }
 status=0
 # Program code may include only the device headers at the top of src/platform, never backend.h.
 hits=$(grep -rnE '#include *("platform/([^"]*/|backend\.h)|<SDL|<emscripten)' src/app src/settings src/scores src/help src/ui 2>/dev/null)
