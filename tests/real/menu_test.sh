@@ -45,5 +45,5 @@ expected="tick tick enter tick enter tick tick tick enter"
 heard=$(awk '{ if ($2 > 3 && $2 < 9 && $3 == 0) print "tick";
                else if ($2 > 26 && $2 < 36 && $3 > 31 && $3 < 35) print "enter";
                else print "other(" $2 "ms," $3 "Hz)" }' "$work/tones.txt" | tr '\n' ' ')
-[ "$heard" = "$expected " ] || fail "heard: $heard; expected: $expected"
+[ "$heard" = "$expected " ] || fail_timing "heard: $heard; expected: $expected"
 ok "the tones: $expected"

@@ -45,5 +45,5 @@ awk 'BEGIN { split("320 500 250 150 100 90 50", hz, " "); split("30 40 30 35 40 
      { i = NR; if ($3 < hz[i] * 0.97 || $3 > hz[i] * 1.03 || $2 < ms[i] - 3 || $2 > ms[i] + 3) bad = bad " " NR
        if (NR == 3) gap = $1 - end2; if (NR == 2) end2 = $1 + $2 }
      END { if (gap < 7 || gap > 13) bad = bad " gap" gap; if (NR != 7 || bad != "") { print bad; exit 1 } }' \
-  "$work/tune.txt" || fail "the exit tune is not 320/30 500/40 -/10 250/30 150/35 100/40 90/50 50/90: $(cat "$work/tune.txt")"
+  "$work/tune.txt" || fail_timing "the exit tune is not 320/30 500/40 -/10 250/30 150/35 100/40 90/50 50/90: $(cat "$work/tune.txt")"
 ok "the exit tune: $(awk '{ printf "%s Hz %s ms; ", $3, $2 }' "$work/tune.txt")"

@@ -46,12 +46,12 @@ ok "the click on the last item quit with 0 and without credits; files and log ar
 # 500 Hz for 30 ms, then the quick quit's sweep from 70 Hz down to 30 Hz in 41 steps of 17 ms.
 tones >"$work/tones.txt"
 awk '$2 > 8 && $2 < 13 && $3 > 95 && $3 < 105 { if (last && $1 - last > 98 && $1 - last < 102) found = 1; last = $1 }
-     END { exit !found }' "$work/tones.txt" || fail "no two 100 Hz blips 100 ms apart: $(cat "$work/tones.txt")"
+     END { exit !found }' "$work/tones.txt" || fail_timing "no two 100 Hz blips 100 ms apart: $(cat "$work/tones.txt")"
 awk 'click { sweep += $2; if (!first) first = $3; lowest = $3 }
      $2 > 27 && $2 < 36 && $3 > 490 && $3 < 510 { click = 1 }
      END { printf "%.0f %.1f %.1f\n", sweep, first, lowest }' "$work/tones.txt" >"$work/sweep.txt"
 read sweep first lowest <"$work/sweep.txt"
-[ "$sweep" -ge 680 ] && [ "$sweep" -le 760 ] || fail "the sweep after the click lasted $sweep ms, not 697"
+[ "$sweep" -ge 680 ] && [ "$sweep" -le 760 ] || fail_timing "the sweep after the click lasted $sweep ms, not 697"
 awk -v f="$first" -v l="$lowest" 'BEGIN { exit !(f > 67 && f < 73 && l > 27 && l < 33) }' ||
   fail "the sweep ran from $first Hz to $lowest Hz, not from 70 to 30"
 ok "two 100 Hz blips on Ctrl+R; the click tone, then a $sweep ms sweep from $first Hz to $lowest Hz"
