@@ -1,5 +1,5 @@
-// The watch that tells whether the machine's load held the program up: its stretches, and a
-// process that shares one processor with a busy one against one that sleeps.
+// The watch that tells whether the machine's load held the program up: a process that shares
+// one processor with a busy one waits for it, one that sleeps does not.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <signal.h>
@@ -14,33 +14,6 @@
 #include "real/support/cpu_wait.h"
 
 namespace {
-
-struct LooksCase {
-    const char* what;
-    std::vector<std::pair<uint64_t, uint64_t>> looks;  // (wait, look length) in us
-    uint64_t longestUs;
-};
-
-const LooksCase kLooks[] = {
-    {"no wait", {{0, 1000}, {0, 1000}}, 0},
-    {"one wait within a long look", {{0, 1000}, {7000, 9000}, {0, 1000}}, 7000},
-    {"a wait through five looks", {{100, 1000}, {1000, 1000}, {1000, 1000}, {900, 1000}, {1000, 1000}, {600, 1000}, {0, 1000}}, 4600},
-    {"short waits with runs between", {{400, 1000}, {300, 1000}, {400, 1000}, {300, 1000}}, 400},
-    {"two stretches, the later longer", {{2000, 2000}, {0, 1000}, {1000, 1000}, {3000, 3000}}, 4000},
-};
-
-TEST(CpuWait, StretchesJoinOnlyWhileTheThreadWaitedThroughTheLook) {
-    for (const LooksCase& c : kLooks) {
-        CpuWait w;
-        uint64_t stretch = 0, total = 0;
-        for (auto [wait, look] : c.looks) {
-            AddLook(w, stretch, wait, look);
-            total += wait;
-        }
-        EXPECT_EQ(w.longestUs, c.longestUs) << c.what;
-        EXPECT_EQ(w.totalUs, total) << c.what;
-    }
-}
 
 // A child on the given processor that spins (or sleeps) for ms, then ends.
 pid_t Child(int cpu, bool spin, int ms) {

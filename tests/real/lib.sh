@@ -15,18 +15,19 @@ runs=0          # how often the real program was started
 failed_on=""    # "time" when a check of time as the program kept it failed, else "other"
 
 # For tests/real/run_scenario.sh, which decides on a second try: what failed, and the longest
-# stretch that the program's main thread waited for a processor in any of its runs.
+# single wait of the program's main thread for a processor in any of its runs.
 report() {
   [ -n "${KVELIN_SCENARIO_REPORT:-}" ] || return 0
-  longest=0
+  echo "failed ${failed_on:-none}" >"$KVELIN_SCENARIO_REPORT"
+  longest=""
   total=0
   for f in "$work"/held-*.txt; do
     [ -s "$f" ] || continue
     read -r l t _ <"$f"
-    [ "$l" -gt "$longest" ] && longest=$l
+    [ "$l" -gt "${longest:-0}" ] && longest=$l
     total=$((total + t))
   done
-  printf 'failed %s\ncpu_wait %s %s\n' "${failed_on:-none}" "$longest" "$total" >"$KVELIN_SCENARIO_REPORT"
+  [ -z "$longest" ] || echo "cpu_wait $longest $total" >>"$KVELIN_SCENARIO_REPORT"
 }
 cleanup() {
   [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null

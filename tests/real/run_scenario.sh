@@ -2,8 +2,8 @@
 # Runs one window scenario. A failure is the program's unless the machine's load is shown to
 # explain it, and only then does the scenario get one more try: the check that failed is one of
 # time as the program kept it (a tone's length, a pause between tones), and the kernel's figures
-# show that the program's main thread was kept from a processor for at least HELD_MS at a
-# stretch in that run. Shorter hold-ups are absorbed by the program's pacing (a speaker switch
+# show that the program's main thread was kept from a processor for at least 5 ms (KVELIN_HELD_MS) at
+# once in that run. Shorter hold-ups are absorbed by the program's pacing (a speaker switch
 # made within 5 ms of a Delay's end belongs to that end), so they cannot move a tone.
 # A scenario that passed on its second try says so, here and in BUILD_DIR/real-retried.txt.
 #   run_scenario.sh SCENARIO BUILD_DIR REALCHECK
@@ -21,7 +21,7 @@ run() {
   KVELIN_SCENARIO_REPORT=$report "$script" "$build" "$3"
   status=$?
   failed_on=other
-  longest_us=0
+  longest_us=""
   total_us=0
   while read -r key a b; do
     case $key in
@@ -31,15 +31,21 @@ run() {
   done <"$report"
   return $status
 }
-held() { awk -v l="$longest_us" -v t="$total_us" 'BEGIN { printf "%.1f ms at a stretch, %.0f ms in all", l / 1000, t / 1000 }'; }
+held() {
+  if [ -z "$longest_us" ]; then echo "(not watched)"
+  else awk -v l="$longest_us" -v t="$total_us" 'BEGIN { printf "%.1f ms at once, %.0f ms in all", l / 1000, t / 1000 }'; fi
+}
 
-run "$@" && exit 0
+if run "$@"; then
+  echo "$name: passed (the main thread waited for a processor $(held))"
+  exit 0
+fi
 first=$(held)
 if [ "$failed_on" != time ]; then
   echo "$name: no second try: a check that the machine's load cannot explain failed (the main thread waited for a processor $first)"
   exit 1
 fi
-if [ "$longest_us" -lt $((held_ms * 1000)) ]; then
+if [ "${longest_us:-0}" -lt $((held_ms * 1000)) ]; then
   echo "$name: no second try: a check of time failed, but the main thread waited for a processor only $first, less than the ${held_ms} ms that can move a tone"
   exit 1
 fi

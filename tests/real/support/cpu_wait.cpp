@@ -45,34 +45,23 @@ void Write(const CpuWait& w, const char* outPath) {
 
 }  // namespace
 
-void AddLook(CpuWait& w, uint64_t& stretchUs, uint64_t waitUs, uint64_t lookUs) {
-    ++w.looks;
-    w.totalUs += waitUs;
-    // A thread that waited through most of the look was still waiting when it began, as far as
-    // the figures can tell: its wait joins the stretch before. Otherwise a new stretch begins.
-    if (lookUs > 0 && 2 * waitUs >= lookUs) stretchUs += waitUs;
-    else stretchUs = waitUs;
-    if (stretchUs > w.longestUs) w.longestUs = stretchUs;
-}
-
 bool WatchCpuWait(int pid, const char* outPath) {
     CpuWait w;
     uint64_t before = 0;
     if (!ReadRunQueueNs(pid, before)) return false;
     Write(w, outPath);
-    uint64_t stretchUs = 0;
-    auto lookedAt = std::chrono::steady_clock::now();
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         uint64_t now = 0;
         if (!ReadRunQueueNs(pid, now) || Ended(pid)) break;
-        const auto t = std::chrono::steady_clock::now();
-        const uint64_t lookUs = std::chrono::duration_cast<std::chrono::microseconds>(t - lookedAt).count();
-        lookedAt = t;
-        const uint64_t longest = w.longestUs;
-        AddLook(w, stretchUs, (now - before) / 1000, lookUs);
+        const uint64_t waitUs = (now - before) / 1000;
         before = now;
-        if (w.longestUs > longest) Write(w, outPath);
+        ++w.looks;
+        w.totalUs += waitUs;
+        if (waitUs > w.longestUs) {
+            w.longestUs = waitUs;
+            Write(w, outPath);
+        }
     }
     Write(w, outPath);
     return true;

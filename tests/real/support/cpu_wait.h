@@ -4,16 +4,14 @@
 #include <cstdint>
 
 struct CpuWait {
-    uint64_t longestUs = 0;  // the longest stretch the thread spent ready to run but not running
+    uint64_t longestUs = 0;  // the longest the thread was ready to run but kept from running
     uint64_t totalUs = 0;    // all such waits together
     long looks = 0;          // how often the figures were read
 };
 
 // Reads /proc/PID/task/PID/schedstat about once a millisecond until the process is gone; each
-// time the longest stretch grows, and at the end, writes "LONGEST_US TOTAL_US LOOKS" to outPath
+// time the longest wait grows, and at the end, writes "LONGEST_US TOTAL_US LOOKS" to outPath
 // (through a scratch file, so a reader never sees half a line). False when PID cannot be read.
+// The kernel adds a wait to its figure when the wait ends, so what one look finds is the waits
+// that ended since the last: one wait, unless the watch itself was held up for longer.
 bool WatchCpuWait(int pid, const char* outPath);
-
-// One step of the watch, for the tests: the thread's wait grew by waitUs over the last lookUs.
-// A stretch goes on while the thread waited for most of each look.
-void AddLook(CpuWait& w, uint64_t& stretchUs, uint64_t waitUs, uint64_t lookUs);

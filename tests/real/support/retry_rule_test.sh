@@ -17,7 +17,7 @@ n=\$(( \$(cat "$work/runs" 2>/dev/null || echo 0) + 1 ))
 echo \$n >"$work/runs"
 set -- $*
 shift \$((n - 1))
-[ "\$1" = pass ] && { printf 'failed none\ncpu_wait 0 0\n' >"\$KVELIN_SCENARIO_REPORT"; exit 0; }
+[ "\$1" = pass ] && { printf 'failed none\n' >"\$KVELIN_SCENARIO_REPORT"; exit 0; }
 printf 'failed %s\ncpu_wait %s 90000\n' "\${1%%:*}" "\${1#*:}" >"\$KVELIN_SCENARIO_REPORT"
 exit 1
 SCRIPT
@@ -44,8 +44,8 @@ while IFS='|' read -r outcomes code runs said noted; do
     [ ! -e "$work/real-retried.txt" ] || bad "$outcomes: a note of a second try that was not made"
   fi
 done <<'CASES'
-pass|0|1|-|no
-time:8000 pass|0|2|PASSED ON ITS SECOND TRY.*8.0 ms at a stretch|yes
+pass|0|1|^fake_test: passed (the main thread waited for a processor (not watched))|no
+time:8000 pass|0|2|PASSED ON ITS SECOND TRY.*8.0 ms at once|yes
 time:2000 pass|1|1|no second try: a check of time failed, but .* only 2.0 ms|no
 time:4999 pass|1|1|no second try|no
 other:40000 pass|1|1|no second try: a check that the machine's load cannot explain|no
