@@ -3,10 +3,11 @@
 # boundary check, started from elsewhere or through a link without an argument, checks its own
 # tree (and so finds a fault planted there); the other tools are started from elsewhere and
 # must get past finding their tree and their build.
-#   any_directory_test.sh SOURCE_DIR BUILD_DIR
+#   any_directory_test.sh SOURCE_DIR BUILD_DIR   (BUILD_DIR - for a sanitized build: no Valgrind cycle)
 set -u
 src=$(cd "$1" && pwd)
-build=$(cd "$2" && pwd)
+build=$2
+[ "$build" = - ] || build=$(cd "$build" && pwd)
 work=$(mktemp -d /tmp/kvelin-tools-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 status=0
@@ -41,11 +42,15 @@ grep -q "there is no build directory $work/tree/build-bench" "$work/out" ||
 
 # The Valgrind cycle, given the build by a path relative to where it is started: it uses that
 # build (and leaves no new one in the source tree).
-ln -s "$build" "$work/elsewhere/the-build"
-(cd "$work/elsewhere" && JOBS=2 "$src/tools/valgrind-run.sh" the-build) >"$work/out" 2>&1 ||
-  bad "valgrind-run.sh the-build from elsewhere: $(tail -n 20 "$work/out")"
-grep -q "valgrind-run: clean" "$work/out" || bad "valgrind-run.sh the-build did not run the cycle"
-[ ! -e "$src/the-build" ] || bad "valgrind-run.sh made $src/the-build"
+if [ "$build" = - ]; then
+  echo "the Valgrind cycle is left out: this build is sanitized"
+else
+  ln -s "$build" "$work/elsewhere/the-build"
+  (cd "$work/elsewhere" && JOBS=2 "$src/tools/valgrind-run.sh" the-build) >"$work/out" 2>&1 ||
+    bad "valgrind-run.sh the-build from elsewhere: $(tail -n 20 "$work/out")"
+  grep -q "valgrind-run: clean" "$work/out" || bad "valgrind-run.sh the-build did not run the cycle"
+  [ ! -e "$src/the-build" ] || bad "valgrind-run.sh made $src/the-build"
+fi
 
 [ $status = 0 ] && echo "ok: the tools find their tree and their build from any current directory"
 exit $status
