@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 status=0
 bad() { echo "FAIL: $*"; status=1; }
 
-# A stand-in scenario: its Nth run reports the Nth of its outcomes, "pass" or "KIND LONGEST_US".
+# A stand-in scenario: its Nth run reports the Nth of its outcomes, "pass" or "KIND:LONGEST_US".
 make_scenario() {
   cat >"$work/fake_test.sh" <<SCRIPT
 #!/bin/sh
