@@ -12,7 +12,7 @@ prog_pid=""
 watch_pid=""
 win=""
 runs=0          # how often the real program was started
-failed_on=""    # "time" when a check of time as the program kept it failed, else "other"
+failed_on=""    # "late" when a check of time found only sounds that came late or lasted too long
 
 # For tests/real/run_scenario.sh, which decides on a second try: what failed, and the longest
 # single wait of the program's main thread for a processor in any of its runs.
@@ -43,10 +43,12 @@ fail() {
   for f in "$work"/real/err.txt; do [ -s "$f" ] && { echo "--- kvelin's stderr:"; cat "$f"; }; done
   exit 1
 }
-# A check of time as the program kept it (a tone's length, a pause between tones) failed: a
-# machine busy enough to hold the program up can explain that, and nothing else can.
-fail_timing() {
-  failed_on=time
+# A check of time found a tone or a pause longer than it should be, and nothing else wrong: a
+# program held up by a busy machine switches the speaker late, and a late switch only ever
+# lengthens what it ends (the Delay after it counts from the switch). A sound too short, too
+# early, missing or at the wrong pitch is no such thing, and fails with fail.
+fail_late() {
+  failed_on=late
   fail "$@"
 }
 ok() { echo "ok: $*"; }

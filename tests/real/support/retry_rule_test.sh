@@ -1,6 +1,7 @@
 #!/bin/sh
-# The window scenarios' second try: given only for a failed check of time in a run where the
-# main thread was held from a processor long enough to move a tone, and said so when it passes.
+# The window scenarios' second try: given only when a sound came late or lasted too long in a
+# run where the main thread was held from a processor long enough to move a tone, and said so
+# when it passes.
 #   retry_rule_test.sh RUN_SCENARIO
 set -u
 runner=$1
@@ -45,12 +46,13 @@ while IFS='|' read -r outcomes code runs said noted; do
   fi
 done <<'CASES'
 pass|0|1|^fake_test: passed (the main thread waited for a processor (not watched))|no
-time:8000 pass|0|2|PASSED ON ITS SECOND TRY.*8.0 ms at once|yes
-time:2000 pass|1|1|no second try: a check of time failed, but .* only 2.0 ms|no
-time:4999 pass|1|1|no second try|no
+late:8000 pass|0|2|PASSED ON ITS SECOND TRY.*8.0 ms at once|yes
+late:2000 pass|1|1|no second try: a sound came late or lasted too long, but .* only 2.0 ms|no
+late:4999 pass|1|1|no second try|no
 other:40000 pass|1|1|no second try: a check that the machine's load cannot explain|no
-time:8000 time:9000|1|2|failed twice|no
+late:8000 late:9000|1|2|failed twice|no
+other:8000 late:9000|1|1|no second try|no
 none:0 pass|1|1|no second try|no
 CASES
-[ $status = 0 ] && echo "ok: a second try only for a check of time under a hold-up of 5 ms or more, and said so"
+[ $status = 0 ] && echo "ok: a second try only for a late or long sound under a hold-up of 5 ms or more, and said so"
 exit $status
