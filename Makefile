@@ -14,11 +14,17 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 run: build
 	cd $(BUILD)/game && ./kvelin
 
-# The real-window scenarios run alone after the rest; they live on real time and real sound,
-# so one that a busy machine disturbed gets a second try.
+# The real-window scenarios run alone after the rest. They live on real time and real sound:
+# one gets a second try only when the machine's load is shown to explain its failure
+# (tests/real/run_scenario.sh), and one that passed on its second try is named at the end.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -E '^real_'
-	ctest --test-dir $(BUILD) --output-on-failure -R '^real_' --repeat until-pass:2
+	@rm -f $(BUILD)/real-retried.txt
+	@ctest --test-dir $(BUILD) --output-on-failure -R '^real_'; status=$$?; \
+	  if [ -s $(BUILD)/real-retried.txt ]; then \
+	    echo "Passed only on a second try, after the machine's load held the program up:"; \
+	    sed 's/^/  /' $(BUILD)/real-retried.txt; fi; \
+	  exit $$status
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

@@ -1,10 +1,13 @@
 #!/bin/sh
 # Prints every performance figure beside its goal, as one table: `make bench`.
-# Usage: tools/bench.sh BUILD_DIR   (a build configured with -DKVELIN_BENCH=ON and built)
+# Usage: tools/bench.sh [BUILD_DIR]   (a build configured with -DKVELIN_BENCH=ON and built;
+# default build-bench in the source tree; from any current directory)
 # The page figures come from Google Benchmark on the simulated PC; the process figures from the
 # real kvelin under a display of its own (Xvfb), driven by xdotool and read from /proc.
 set -u
-build=$(cd "${1:-build-bench}" && pwd)
+tools=$(dirname "$(readlink -f "$0")")
+given=${1:-$(dirname "$tools")/build-bench}
+build=$(cd "$given" 2>/dev/null && pwd) || { echo "bench: there is no build directory $given (make bench makes one)" >&2; exit 1; }
 game=$build/game
 bench=$build/bench
 work=$(mktemp -d /tmp/kvelin-bench-XXXXXX)
@@ -77,7 +80,7 @@ row "credits: frames that move the text exactly 5 px" "all" "$moved" "$([ $credi
 note "$credits"
 
 # A display of our own.
-. "$(dirname "$0")/x-display.sh"
+. "$tools/x-display.sh"
 start_display
 
 echo "Presenting frames (real window) ..." >&2

@@ -3,8 +3,10 @@
 # header, SDL, the browser's headers), when SDL or the browser's headers or calls are used outside
 # their own backend, when shared platform code includes a backend's header, or when program or
 # shared code has a build condition that picks a backend.
-top=${1:-.}
+# Usage: tools/check-boundary.sh [SOURCE_DIR]   (default: the tree this script is in)
+top=${1:-$(dirname "$(readlink -f "$0")")/..}
 cd "$top" || exit 2
+[ -d src/app ] && [ -d src/platform ] || { echo "check-boundary: $(pwd) holds no source tree"; exit 2; }
 status=0
 # Program code may include only the device headers at the top of src/platform, never backend.h.
 hits=$(grep -rnE '#include *("platform/([^"]*/|backend\.h)|<SDL|<emscripten)' src/app src/settings src/scores src/help src/ui 2>/dev/null)

@@ -1,13 +1,19 @@
 #!/bin/sh
 # One full cycle of the simulated PC under Valgrind: start-up, a new-game pass, the help viewer
 # with a go-to, the switches, Ctrl+R, and the full quit through the credits.
-#   tools/valgrind-run.sh [BUILD_DIR]   (default: build; kvelin-sim is built there first)
-# Fails on any invalid access, use of uninitialised memory or definite/indirect leak.
+#   tools/valgrind-run.sh [BUILD_DIR]   (default: build in the source tree; kvelin-sim is built there first)
+# Fails on any invalid access, use of uninitialised memory or definite/indirect leak. It works
+# from any current directory (BUILD_DIR is taken from there); JOBS sets the build's parallel jobs.
 set -e
-cd "$(dirname "$0")/.."
-build=${1:-build}
+here=$(pwd)
+cd "$(dirname "$(readlink -f "$0")")/.."
+case ${1:-} in
+  "") build=$(pwd)/build ;;
+  /*) build=$1 ;;
+  *) build=$here/$1 ;;
+esac
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target kvelin-sim game_data >/dev/null
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target kvelin-sim game_data >/dev/null
 sim=$(cd "$build" && pwd)/kvelin-sim
 game=$(cd "$build/game" && pwd)
 dir=$(mktemp -d /tmp/kvelin-valgrind-XXXXXX)

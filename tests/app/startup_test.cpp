@@ -101,6 +101,10 @@ TEST(Startup, SwitchesCountAsFirstOrSecondArgumentExactly) {
         {{"/nolog", "/nomouse"}, false, false},
         {{"/nomouse", "/nolog"}, false, false},
         {{"/nolog", "/nolog"}, false, true},
+        // The window's --help and --version are no switches of the program itself.
+        {{"/nolog", "/nomouse", "--help"}, false, false},
+        {{"/nomouse", "/nolog", "--version"}, false, false},
+        {{"--help", "/nolog"}, false, true},
     };
     for (const Case& k : cases) {
         std::string label;

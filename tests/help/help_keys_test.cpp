@@ -110,6 +110,21 @@ TEST(HelpGoTo, AClickAfterThePromptOnlyTurnsThePage) {
     }
 }
 
+TEST(HelpGoTo, AClickMadeInThePromptIsSpentThere) {
+    // The page that the search finds stays on screen until the next key or click: a click in
+    // the prompt, in its box or beside it, before or after a digit, turns no page.
+    const char* clicks[] = {"mouse 600 40\nclick\nkey 5\n", "mouse 320 240\nclick\nkey 5\n",
+                            "key 5\nmouse 320 240\nclick\n", "key 5\nmouse 320 240\nclick\nclick\n"};
+    for (const char* typed : clicks) {
+        SimCase c;
+        HelpRun run = RunHelp(c, kScale, std::string("key g\n") + typed + "key 0\nkey Enter\n" + Shoot(c, "found.png") + "key q\n");
+        EXPECT_EQ(run.result.exitCode, 0) << typed << run.result.err;
+        EXPECT_EQ(run.Count("Vypsani jedne obrazovky Napovedy"), 2) << typed;
+        // 50 lines skipped, then the page of lines 51 to 80.
+        EXPECT_TRUE(SameRegion(LoadShot(c.Path("found.png")), ReferencePosition(80), kPositionBox)) << typed;
+    }
+}
+
 TEST(HelpGoTo, TargetBeyondTheEndClosesTheViewer) {
     SimCase c;
     // 45 lines: 99 % lies at 69 lines read, past the end.
@@ -198,5 +213,23 @@ TEST(HelpViewer, OpensFromTheMenuByKeyItemAndClickWithTheBlackArrow) {
         EXPECT_EQ(std::count(steps.begin(), steps.end(), "Uzavreni napovedy"), 1) << open;
         auto shapes = TraceEvents(r.trace, "cursor shape blackarrow 0 0");
         EXPECT_EQ(shapes.size(), 1u) << open;
+    }
+}
+
+TEST(HelpViewer, KeysTypedAheadBeyondTheBufferAreLost) {
+    // Twenty keys at once: the buffer keeps fifteen, so fifteen pages follow the first and
+    // the Q after them closes the viewer; an extended key takes one place, as a letter does.
+    struct Flood {
+        const char* what;
+        std::string key;
+    } floods[] = {{"spaces", " 32"}, {"Down keys", " 0 80"}};
+    for (const Flood& f : floods) {
+        std::string codes = "code";
+        for (int i = 0; i < 20; ++i) codes += f.key;
+        SimCase c;
+        HelpRun run = RunHelp(c, NumberedLines(900), codes + "\nkey q\n");
+        EXPECT_EQ(run.result.exitCode, 0) << f.what << run.result.err;
+        EXPECT_EQ(run.Count("Vypsani jedne obrazovky Napovedy"), 16) << f.what;
+        EXPECT_EQ(run.Count("Uzavreni napovedy"), 1) << f.what;
     }
 }

@@ -9,18 +9,47 @@ scenario=$(basename "$0" .sh)
 work=$(mktemp -d "/tmp/kvelin-$scenario-XXXXXX")
 xvfb_pid=""
 prog_pid=""
+watch_pid=""
 win=""
+runs=0          # how often the real program was started
+failed_on=""    # "late" when a check of time found only sounds that came late or lasted too long
 
+# For tests/real/run_scenario.sh, which decides on a second try: what failed, and the longest
+# single wait of the program's main thread for a processor in any of its runs.
+report() {
+  [ -n "${KVELIN_SCENARIO_REPORT:-}" ] || return 0
+  echo "failed ${failed_on:-none}" >"$KVELIN_SCENARIO_REPORT"
+  longest=""
+  total=0
+  for f in "$work"/held-*.txt; do
+    [ -s "$f" ] || continue
+    read -r l t _ <"$f"
+    [ "$l" -gt "${longest:-0}" ] && longest=$l
+    total=$((total + t))
+  done
+  [ -z "$longest" ] || echo "cpu_wait $longest $total" >>"$KVELIN_SCENARIO_REPORT"
+}
 cleanup() {
   [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$watch_pid" ] && wait "$watch_pid" 2>/dev/null
+  report
   if [ -n "${KVELIN_KEEP_CASES:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
 fail() {
   echo "FAIL ($scenario): $*"
+  [ -n "$failed_on" ] || failed_on=other
   for f in "$work"/real/err.txt; do [ -s "$f" ] && { echo "--- kvelin's stderr:"; cat "$f"; }; done
   exit 1
+}
+# A check of time found a tone or a pause longer than it should be, and nothing else wrong: a
+# program held up by a busy machine switches the speaker late, and a late switch only ever
+# lengthens what it ends (the Delay after it counts from the switch). A sound too short, too
+# early, missing or at the wrong pitch is no such thing, and fails with fail.
+fail_late() {
+  failed_on=late
+  fail "$@"
 }
 ok() { echo "ok: $*"; }
 
@@ -74,10 +103,20 @@ start_real() {
   shift
   make_game_dir "$work/real" "$@"
   ln -s "$game/kvelin" "$work/real/kvelin"
+  rm -f "$work/real/rc.txt" "$work/real/pid.txt"
   # The recording runs a little slower than the clock, so no tone change ever reaches it late.
-  (cd "$work/real" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" SDL_DISKAUDIODELAY=22 \
-    ./kvelin $switches >out.txt 2>err.txt; echo $? >rc.txt) &
+  (cd "$work/real" || exit 1
+   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" SDL_DISKAUDIODELAY=22 \
+     ./kvelin $switches >out.txt 2>err.txt &
+   echo $! >pid.txt
+   wait $!
+   echo $? >rc.txt) &
   prog_pid=$!
+  wait_for 100 test -s "$work/real/pid.txt" || fail "the program did not start"
+  # How long the machine kept the program's main thread from a processor, for this run.
+  runs=$((runs + 1))
+  "$realcheck" held "$(cat "$work/real/pid.txt")" "$work/held-$runs.txt" 2>/dev/null &
+  watch_pid=$!
   find_window
 }
 

@@ -44,6 +44,12 @@ tones >"$work/tones.txt"
 expected="tick tick enter tick enter tick tick tick enter"
 heard=$(awk '{ if ($2 > 3 && $2 < 9 && $3 == 0) print "tick";
                else if ($2 > 26 && $2 < 36 && $3 > 31 && $3 < 35) print "enter";
+               else if ($2 >= 9 && $3 < 25) print "long-tick(" $2 "ms)";
+               else if ($2 >= 36 && $3 > 31 && $3 < 35) print "long-enter(" $2 "ms)";
                else print "other(" $2 "ms," $3 "Hz)" }' "$work/tones.txt" | tr '\n' ' ')
-[ "$heard" = "$expected " ] || fail "heard: $heard; expected: $expected"
+if [ "$heard" != "$expected " ]; then
+  # Only tones that lasted too long: what a held-up program does.
+  [ "$(echo "$heard" | sed 's/long-\([a-z]*\)([^)]*)/\1/g')" = "$expected " ] && fail_late "heard: $heard; expected: $expected"
+  fail "heard: $heard; expected: $expected"
+fi
 ok "the tones: $expected"

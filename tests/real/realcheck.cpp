@@ -9,6 +9,8 @@
 //   realcheck close WIN                            asks the window to close (WM_DELETE_WINDOW)
 //   realcheck tones FILE.raw RATE                  one line "START_MS LENGTH_MS HZ" per tone
 //   realcheck same A.png B.png                     0 when the two pictures have the same pixels
+//   realcheck held PID OUT                         until PID ends, the longest stretch its main
+//                                                  thread waited for a processor, into OUT
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
@@ -22,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "real/support/cpu_wait.h"
 #include "real/support/tone_analysis.h"
 
 namespace {
@@ -234,6 +237,13 @@ int Same(int argc, char** argv) {
     return CountDifferences(a, b, {}, true) == 0 ? 0 : 1;
 }
 
+int Held(int argc, char** argv) {
+    if (argc != 4) return 2;
+    if (WatchCpuWait(std::atoi(argv[2]), argv[3])) return 0;
+    std::fprintf(stderr, "realcheck: cannot read the scheduler figures of process %s\n", argv[2]);
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -245,6 +255,7 @@ int main(int argc, char** argv) {
     else if (cmd == "close") rc = Close(argc, argv);
     else if (cmd == "tones") rc = Tones(argc, argv);
     else if (cmd == "same") rc = Same(argc, argv);
+    else if (cmd == "held") rc = Held(argc, argv);
     if (rc == 2) std::fprintf(stderr, "realcheck: usage: see the top of tests/real/realcheck.cpp\n");
     return rc;
 }

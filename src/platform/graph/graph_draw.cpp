@@ -167,8 +167,10 @@ void DrawSolidSegment(int x1, int y1, int x2, int y2, int color) {
 static int64_t ScreenX(int x) { return static_cast<int64_t>(x) + graphSettings.vpX1; }
 static int64_t ScreenY(int y) { return static_cast<int64_t>(y) + graphSettings.vpY1; }
 
-static void LineInStyle(int x1, int y1, int x2, int y2) {
-    StrokeLine(ScreenX(x1), ScreenY(y1), ScreenX(x2), ScreenY(y2), graphSettings.color,
+// Viewport-relative end points, which a bar's depth may carry beyond the range of int.
+static void LineInStyle(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    const int64_t vx = graphSettings.vpX1, vy = graphSettings.vpY1;
+    StrokeLine(x1 + vx, y1 + vy, x2 + vx, y2 + vy, graphSettings.color,
                static_cast<uint16_t>(graphSettings.linePattern), graphSettings.lineThickness,
                CurrentClip());
 }
@@ -303,13 +305,15 @@ void Bar3D(int x1, int y1, int x2, int y2, int depth, bool top) {
     Rectangle(x1, y1, x2, y2);
     if (depth <= 0) return;
     // The side and, when asked, the top, as seen from the front and a little to the right.
-    const int dx = depth, dy = depth;
-    LineInStyle(x2, y1, x2 + dx, y1 - dy);
-    LineInStyle(x2 + dx, y1 - dy, x2 + dx, y2 - dy);
-    LineInStyle(x2 + dx, y2 - dy, x2, y2);
+    // Worked out in 64 bits: a bar at the right or top end of int still has its side.
+    const int64_t d = depth;
+    const int64_t left = x1, right = x2, upper = y1, lower = y2;
+    LineInStyle(right, upper, right + d, upper - d);
+    LineInStyle(right + d, upper - d, right + d, lower - d);
+    LineInStyle(right + d, lower - d, right, lower);
     if (top) {
-        LineInStyle(x1, y1, x1 + dx, y1 - dy);
-        LineInStyle(x1 + dx, y1 - dy, x2 + dx, y1 - dy);
+        LineInStyle(left, upper, left + d, upper - d);
+        LineInStyle(left + d, upper - d, right + d, upper - d);
     }
 }
 

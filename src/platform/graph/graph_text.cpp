@@ -133,19 +133,24 @@ void OutTextXY(int x, int y, const std::string& text) {
         if (d.x1 > d.x2 || RectStamp(d.x1, d.y1, d.x2, d.y2) <= d.stamp) return;
     }
     DrawnText drawn{kPageWidth, kPageHeight, -1, -1, 0};
-    double pen = graphSettings.vpX1 + x;
+    double pen = static_cast<double>(graphSettings.vpX1) + x;
     if (graphSettings.textHoriz == CenterText) pen -= Advance(*s, text) / 2;
     else if (graphSettings.textHoriz == RightText) pen -= Advance(*s, text);
-    double base = graphSettings.vpY1 + y;
+    double base = static_cast<double>(graphSettings.vpY1) + y;
     if (graphSettings.textVert == CenterTextV) base += s->capHeight / 2;
     else if (graphSettings.textVert == TopText) base += s->capHeight;
+    // A glyph's pixels lie within its reach of its origin: a text whose line is farther off
+    // the page than that draws nothing, and every origin left is a small number.
+    if (base < -kGlyphReach || base > kPageHeight + kGlyphReach) return;
     int oy = static_cast<int>(std::lround(base));
     const uint8_t color = static_cast<uint8_t>(graphSettings.color & 15);
     const ClipBox clip = CurrentClip();
     bool changed = false;
     for (unsigned char c : text) {
-        const int ox = RoundHalfAway(pen);
+        const double at = pen;
         pen += s->advance[c];
+        if (at < -kGlyphReach || at > kPageWidth + kGlyphReach) continue;
+        const int ox = RoundHalfAway(at);
         if (!s->rasterised[c]) RasteriseGlyph(*s, c);
         const GlyphBox& b = s->box[c];
         if (b.x1 > b.x2) continue;

@@ -10,6 +10,10 @@
 
 constexpr int kFontSlots = 11;  // 0 the built-in font, 1 to 10 the stroked fonts by number
 constexpr int kTextSizes = 10;
+// How far from the glyph's origin its pixels are kept. The real faces stay within a few
+// hundred pixels even at size 10; a spoilt image may put its points tens of thousands apart,
+// and keeping all of those pixels could take gigabytes.
+constexpr int kGlyphReach = 1024;
 
 // A run of pixels of one glyph on one row, from the glyph's origin.
 struct GlyphSpan {

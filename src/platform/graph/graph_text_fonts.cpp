@@ -29,11 +29,6 @@ constexpr NamedFont kFontNames[] = {
 
 static_assert(std::size(fontimg::kSizeFactor) == kTextSizes);
 
-// How far from the text's origin a glyph's pixels are kept. The real faces stay within a few
-// hundred pixels even at size 10; a spoilt image may put its points tens of thousands apart,
-// and keeping all of those pixels could take gigabytes.
-constexpr int kGlyphReach = 1024;
-
 // The pixels of a thin solid line from (x1, y1) to (x2, y2), the same ones the line drawing
 // sets: the minor offset of step i is (2 i across + steps) / (2 steps), rounded down, worked
 // out in 64 bits. Only the steps within kGlyphReach of the origin are walked.

@@ -12,12 +12,16 @@ bool KeyPressed() {
     return found;
 }
 
+// A click made before the key, while the program looked at no button (the go-to prompt, the
+// repair question), is spent here: it must not turn the next page the moment it is shown.
 unsigned char ReadKey() {
     NoteKeyTaken();
+    MouseDevSpendPresses();
     BkPollInput();
     while (KbdEmpty()) {
         CheckBreak();
         PaceIdleTurn();
+        MouseDevSpendPresses();
         BkPollInput();
     }
     return KbdPop();

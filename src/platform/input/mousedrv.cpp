@@ -62,6 +62,8 @@ void MouseDevState(int& x, int& y, int& held) {
     held = deviceHeld;
 }
 
+void MouseDevSpendPresses() { devicePressed = 0; }
+
 static void SampleButtons() {
     int pressedNow = devicePressed;
     devicePressed = 0;

@@ -10,6 +10,10 @@
 
 static std::vector<std::string> machineArgs;          // the command line, argv[0] first
 static std::deque<unsigned char> keyBuffer;           // codes waiting for ReadKey
+static int keystrokesWaiting = 0;                     // keystrokes in keyBuffer, an extended key once
+static bool pushingScanCode = false;                  // the last code pushed began an extended key
+static bool droppingScanCode = false;                 // ... and that key found the buffer full
+static bool poppingScanCode = false;                  // the last code popped began an extended key
 static volatile std::sig_atomic_t pendingBreak = -1;  // -1 none, 0 window closed, else the signal
 static bool breakRunning = false;                     // the program's break handler has started
 static int breakExitCode = 0;                         // what Halt (0) ends with while it runs
@@ -31,6 +35,8 @@ void PacingResetForTests();
 
 void MachineResetForTests() {
     keyBuffer.clear();
+    keystrokesWaiting = 0;
+    pushingScanCode = droppingScanCode = poppingScanCode = false;
     pendingBreak = -1;
     breakRunning = false;
     breakExitCode = 0;
@@ -39,13 +45,36 @@ void MachineResetForTests() {
     PacingResetForTests();
 }
 
-void KbdPush(unsigned char code) { keyBuffer.push_back(code); }
+// The PC's buffer holds 15 keystrokes, each a character and a scan code: an extended key is
+// one keystroke although ReadKey gives it as two codes. A key that finds the buffer full is
+// lost, as on the PC (which beeped), so a key held through a slow screen stops with it.
+void KbdPush(unsigned char code) {
+    if (pushingScanCode) {
+        pushingScanCode = false;
+        if (!droppingScanCode) keyBuffer.push_back(code);
+        return;
+    }
+    pushingScanCode = code == 0;
+    droppingScanCode = keystrokesWaiting >= kKeyBufferKeystrokes;
+    if (droppingScanCode) return;
+    ++keystrokesWaiting;
+    keyBuffer.push_back(code);
+}
+
 bool KbdEmpty() { return keyBuffer.empty(); }
 
 unsigned char KbdPop() {
     if (keyBuffer.empty()) return 0;
     unsigned char c = keyBuffer.front();
     keyBuffer.pop_front();
+    // The keystroke leaves the buffer with its first code; ReadKey keeps an extended key's
+    // scan code for the next call.
+    if (poppingScanCode) {
+        poppingScanCode = false;
+    } else {
+        poppingScanCode = c == 0;
+        --keystrokesWaiting;
+    }
     return c;
 }
 

@@ -18,6 +18,7 @@ void SetMachineArgs(const std::vector<std::string>& args);
 void MachineResetForTests();
 
 // ---- key buffer ----
+constexpr int kKeyBufferKeystrokes = 15;  // what the PC's buffer holds; further keys are dropped
 void KbdPush(unsigned char code);  // an extended key is pushed as 0 and then its scan code
 bool KbdEmpty();
 unsigned char KbdPop();
@@ -26,6 +27,9 @@ unsigned char KbdPop();
 void MouseDevMove(int x, int y);    // page pixels, clamped to the screen
 void MouseDevButtons(int mask);     // buttons now held; a press is remembered until sampled
 void MouseDevState(int& x, int& y, int& held);
+// Forgets the presses not yet sampled: a click made while the program waits for a key, and
+// looks at no button, is spent there (the button held still shows at the next sample).
+void MouseDevSpendPresses();
 
 // ---- breaks ----
 void RequestBreak(int signalNumber);  // 0 for a closed window

@@ -1,7 +1,6 @@
 // The real PC's speaker: tone changes stamped with the program's clock, played a fixed latency later.
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,9 +16,6 @@ namespace {
 // timeline may run up to a resync's worth ahead (8 ms), a switch may be stamped up to 5 ms
 // back (see pacing.cpp), and a buffer's worth (21 ms) is left for callbacks out of step.
 constexpr double kLatencyUs = 77000;
-// The audio clock and the program's clock drift apart slowly; while the speaker is quiet
-// the timeline is moved back into step once they differ by this much.
-constexpr double kResyncUs = 8000;
 
 SDL_AudioDeviceID device = 0;
 SpeakerSynth synth;
@@ -43,9 +39,7 @@ void Callback(void*, Uint8* stream, int len) {
     int count = len / static_cast<int>(sizeof(float));
     TakeChanges();
     // The samples asked for now are heard about one buffer from now.
-    double want = double(BkNowUs()) + bufferUs - kLatencyUs;
-    double drift = SynthNextSampleUs(synth) - want;
-    if (std::fabs(drift) > kResyncUs && SynthQuiet(synth)) SynthShift(synth, -drift);
+    SynthFollowClock(synth, double(BkNowUs()) + bufferUs - kLatencyUs);
     SynthRender(synth, out, count);
 }
 

@@ -36,18 +36,19 @@ constexpr std::string_view kUsage =
 
 }  // namespace
 
+// Only as the sole argument: after the switches, --help is an argument like any other, which
+// the program ignores.
 bool SdlAnswerInfoSwitch(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        // The Linux terminal gets UTF-8 whether or not it is a terminal: this text is not the DOS console's.
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(TerminalText(std::string(kUsage), true).c_str(), stdout);
-            return true;
-        }
-        if (arg == "--version") {
-            std::puts("kvelin 1.12");
-            return true;
-        }
+    if (argc != 2) return false;
+    std::string arg = argv[1];
+    // The Linux terminal gets UTF-8 whether or not it is a terminal: this text is not the DOS console's.
+    if (arg == "--help" || arg == "-h") {
+        std::fputs(TerminalText(std::string(kUsage), true).c_str(), stdout);
+        return true;
+    }
+    if (arg == "--version") {
+        std::puts("kvelin 1.12");
+        return true;
     }
     return false;
 }

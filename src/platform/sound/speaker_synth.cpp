@@ -175,3 +175,35 @@ void SynthShift(SpeakerSynth& s, double deltaUs) {
     if (!SynthQuiet(s)) return;
     s.originUs += deltaUs;
 }
+
+namespace {
+
+// The timeline and the clock may differ by this much before they are put back into step.
+constexpr double kResyncUs = 8000;
+// A rest this long parts one sound from the next: the timeline moves in rests, not in the
+// short pauses within a sound (two blips, a tune's silent step).
+constexpr double kRestUs = 200000;
+// A timeline this far behind the clock is moved at the next quiet moment, rest or no rest:
+// that much more lead would be heard.
+constexpr double kMostLagUs = 100000;
+
+}  // namespace
+
+void SynthFollowClock(SpeakerSynth& s, double wantUs) {
+    const double drift = SynthNextSampleUs(s) - wantUs;
+    s.drifts[s.driftNext] = drift;
+    s.driftNext = (s.driftNext + 1) % SpeakerSynth::kDriftWindow;
+    if (s.driftCount < SpeakerSynth::kDriftWindow) ++s.driftCount;
+    // A late callback makes the timeline look behind; the least late one tells the truth.
+    double least = s.drifts[0];
+    for (int i = 1; i < s.driftCount; ++i) least = std::max(least, s.drifts[i]);
+    if (!SynthQuiet(s)) return;
+    const bool ahead = least > kResyncUs;
+    const double rest = SynthNextSampleUs(s) - s.lastChangeUs;
+    const bool behind = least < -kResyncUs && (rest >= kRestUs || least < -kMostLagUs);
+    if (!ahead && !behind) return;
+    SynthShift(s, -least);
+    // The callbacks before the move measured the old timeline.
+    s.driftCount = 0;
+    s.driftNext = 0;
+}

@@ -32,6 +32,11 @@ struct SpeakerSynth {
     float step[kRing] = {};    // whole flanks that take effect from a sample on
     float env[kRing] = {};     // fade factor of each sample
     double level = 1;          // sum of the flanks that have fully passed
+
+    // How far the timeline stood from the clock at the last few callbacks (see SynthFollowClock).
+    static constexpr int kDriftWindow = 8;
+    double drifts[kDriftWindow] = {};
+    int driftCount = 0, driftNext = 0;
 };
 
 // Sample 0 is heard when the program's clock shows originUs.
@@ -46,3 +51,10 @@ double SynthNextSampleUs(const SpeakerSynth& s);
 bool SynthQuiet(const SpeakerSynth& s);
 // Moves the timeline by deltaUs (later program times map to the same samples); only while quiet.
 void SynthShift(SpeakerSynth& s, double deltaUs);
+// Keeps the timeline in step with the program's clock: wantUs is the program time that the
+// next sample should have, as a device callback finds it now. A callback can come late, never
+// early, so the clock is read from the least late of the last few; the timeline is moved only
+// while the speaker is quiet, and only after a rest, so that the pause between two tones of
+// one sound keeps its length: a late timeline (more lead) waits for a rest, one that runs
+// ahead, which could let a change come too late, does not.
+void SynthFollowClock(SpeakerSynth& s, double wantUs);
