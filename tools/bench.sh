@@ -208,6 +208,24 @@ row "key or click to frame presented (worst)" "< 16.7 ms" "$worst ms" "$([ "$mis
 row "start-up to the first main-menu frame, beyond 1776 ms" "< 150 ms" "$startup ms" "$(below "$startup" 150)"
 note "$events inputs measured, $missing without a frame after them"
 
+echo "Idle with sounds on, then a tone (kvelin-bench, 10 s) ..." >&2
+d=$work/quiet
+game_dir "$d" "$game/kvelin-bench" 1 0
+start_in "$d" env KVELIN_BENCH_LOG="$d/bench.log" SDL_AUDIODRIVER=dummy ./kvelin /nomouse
+# The main menu's tick when it is first drawn, then nothing: the speaker is silent.
+sleep 5
+cpu_sound=$(idle_cpu 10)
+# A tone after the long silence: Down ticks.
+keys Down
+sleep 1
+last_key k
+wait_exit "$d" "K with sounds on"
+# The tone that a key gave after the silence, from its call to its first sound sent to the device.
+again=$(awk '$1 == "input" { key = 1 } key && $1 == "tone" && $2 > 0 && !at { at = $3 }
+  at && $1 == "heard" && $2 >= at && !h { h = $2 } END { if (at && h > at) printf "%.1f", (h - at) / 1000 }' "$d/bench.log")
+row "processor, idle in the main menu with sounds on, 10 s" "< 2 %" "$cpu_sound %" "$(below "$cpu_sound" 2)"
+row "speaker: a tone after 10 s of silence, call to sound" "77 ms" "$again ms" "$([ -n "$again" ] && echo yes || echo NO)"
+
 echo "Tones (kvelin-bench, SDL's disk audio driver) ..." >&2
 d=$work/tones
 game_dir "$d" "$game/kvelin-bench" 1 1
@@ -239,6 +257,9 @@ pitch=$(echo "$tones" | sed -n 's/.*worst pitch error \([0-9.]*\) %.*/\1/p')
 row "speaker: tone lengths in the recorded audio" "within 0.1 ms" "$len ms" "$([ $tones_rc = 0 ] && below "$len" 0.1 || echo NO)"
 row "speaker: pitch against the timer-quantised value" "within 0.5 %" "$pitch %" "$([ $tones_rc = 0 ] && below "$pitch" 0.5 || echo NO)"
 note "$tones"
+# The run's first tone, from its call to its first sound sent to the device.
+onset=$(awk '$1 == "tone" && $2 > 0 && !at { at = $3 } at && $1 == "heard" && $2 >= at && !h { h = $2 } END { if (at && h > at) printf "%.1f", (h - at) / 1000 }' "$d/bench.log")
+row "speaker: the first tone, call to sound" "77 ms" "$onset ms" "$([ -n "$onset" ] && echo yes || echo NO)"
 sed -n "2,3p" "$work/tones.txt" | while read -r l; do note "$l"; done
 
 echo >&2

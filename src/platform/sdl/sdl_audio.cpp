@@ -43,10 +43,22 @@ void Callback(void*, Uint8* stream, int len) {
     int count = len / static_cast<int>(sizeof(float));
     TakeChanges();
     // The samples asked for now are heard about one buffer from now.
-    double want = double(BkNowUs()) + bufferUs - kLatencyUs;
+    const uint64_t now = BkNowUs();
+    double want = double(now) + bufferUs - kLatencyUs;
     double drift = SynthNextSampleUs(synth) - want;
     if (std::fabs(drift) > kResyncUs && SynthQuiet(synth)) SynthShift(synth, -drift);
+#ifdef KVELIN_LATENCY_LOG
+    static bool silentSoFar = true;
+    if (SynthQuiet(synth)) silentSoFar = true;
+#endif
     SynthRender(synth, out, count);
+#ifdef KVELIN_LATENCY_LOG
+    for (int i = 0; silentSoFar && i < count; ++i)
+        if (out[i] != 0.0f) {
+            SdlBenchHeard(now + static_cast<uint64_t>(bufferUs + 1e6 * i / synth.rate));
+            silentSoFar = false;
+        }
+#endif
 }
 
 }  // namespace

@@ -53,4 +53,6 @@ void SdlBenchInput(const SDL_Event& e);
 void SdlBenchFrame(uint64_t atUs, int lit);
 void SdlBenchPresent(uint64_t startUs, uint64_t endUs);
 void SdlBenchTone(double hz, uint64_t atUs);
+// Called on the audio thread.
+void SdlBenchHeard(uint64_t atUs);
 #endif
