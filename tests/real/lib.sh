@@ -13,6 +13,7 @@ win=""
 
 cleanup() {
   [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   if [ -n "${KVELIN_KEEP_CASES:-}" ]; then echo "kept $work"; else rm -rf "$work"; fi
 }
@@ -92,8 +93,12 @@ expect_screen() {
 }
 
 keys() { xdotool key --window "$win" "$@" >/dev/null 2>&1 || fail "xdotool could not send $*"; }
-# Keys that end the window: xdotool may find it gone before it is done, which is no fault.
-last_keys() { xdotool key --window "$win" "$@" >/dev/null 2>&1; }
+# Keys that end the window: xdotool may find it gone before it is done, which is no fault;
+# a key it pressed and could not release then is let go, or the next program would find it held.
+last_keys() {
+  xdotool key --window "$win" "$@" >/dev/null 2>&1
+  xdotool keyup "$@" >/dev/null 2>&1
+}
 
 # One key at a time, each followed by the simulated PC's picture of its screen: KEY=SHOT ...
 keys_and_screens() {
@@ -144,3 +149,25 @@ expect_same_log() {
   done
   diff "$work/sim-log.txt" "$work/real-log.txt" >"$work/log.diff" || fail "the run logs differ: $(head -n 20 "$work/log.diff")"
 }
+
+# A window manager on the display (Debian's openbox with an empty configuration: its own
+# defaults, a title bar and a frame); waits until it has taken the screen over.
+wm_pid=""
+start_window_manager() {
+  command -v openbox >/dev/null 2>&1 || fail "openbox is missing (tools/install-deps.sh installs it)"
+  mkdir -p "$work/wm"
+  : >"$work/wm/rc.xml"
+  XDG_CONFIG_HOME="$work/wm" openbox --sm-disable --config-file "$work/wm/rc.xml" >"$work/wm/log.txt" 2>&1 &
+  wm_pid=$!
+  wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+    fail "openbox did not start: $(cat "$work/wm/log.txt")"
+}
+stop_window_manager() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  wm_pid=""
+}
+
+# The desktop's pointer: "visible X Y" or "hidden X Y" (realcheck pointer).
+pointer() { "$realcheck" pointer; }
+# The window's top-left corner on the screen (inside the frame), as "X Y".
+window_origin() { xdotool getwindowgeometry --shell "$win" | awk -F= '$1 == "X" { x = $2 } $1 == "Y" { y = $2 } END { print x, y }'; }

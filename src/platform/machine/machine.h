@@ -26,6 +26,7 @@ unsigned char KbdPop();
 void MouseDevMove(int x, int y);    // page pixels, clamped to the screen
 void MouseDevButtons(int mask);     // buttons now held; a press is remembered until sampled
 void MouseDevState(int& x, int& y, int& held);
+bool MouseCursorDrawn();            // the driver draws its cursor into graphics frames now
 
 // ---- breaks ----
 void RequestBreak(int signalNumber);  // 0 for a closed window

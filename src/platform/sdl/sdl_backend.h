@@ -30,9 +30,9 @@ void SdlToggleFullScreen();
 bool SdlShownPicture(std::vector<uint32_t>& argb, int& width, int& height);
 
 // ---- window keys the program never sees (sdl_window_keys.cpp) ----
-// True when the key was one of the window's own (Alt+Enter, Print Screen) and has been handled.
+// True when the key was one of the window's own (Alt+Enter, Print Screen, F12) and has been handled.
 bool SdlWindowKey(const SDL_Keysym& key);
-// Print Screen: the shown picture as the next free "snimekNNN.png" in the current directory;
+// Print Screen or F12: the shown picture as the next free "snimekNNN.png" in the current directory;
 // returns the name written, or an empty string.
 std::string SdlSaveSnapshot();
 
