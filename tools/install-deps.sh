@@ -3,7 +3,7 @@
 # As root it runs apt-get itself; otherwise it prints the one line to run and stops.
 pkgs="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev googletest
 libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xdotool x11-apps imagemagick
-clang libclang-rt-14-dev valgrind"
+clang libclang-rt-14-dev valgrind openbox x11-utils libxfixes-dev"
 missing=""
 for p in $pkgs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -24,8 +24,11 @@ void SdlRepresent();
 // window costs only the window; the answer is the one BkVideoDetect gives.
 void SdlVideoPrepare();
 bool SdlWindowOpen();
-// Alt+Enter: full screen on the desktop's own mode, or back to the window.
+// Alt+Enter: full screen on the desktop's own mode, or back to the window; where no window
+// manager grants full screen, the window stays as it was.
 void SdlToggleFullScreen();
+// The window's size as the window system has it (sdl_window_size.cpp); false where it cannot tell.
+bool SdlRealWindowSize(SDL_Window* window, int& w, int& h);
 // The picture the window shows now (cursor included), as 0xAARRGGBB; false without one.
 bool SdlShownPicture(std::vector<uint32_t>& argb, int& width, int& height);
 

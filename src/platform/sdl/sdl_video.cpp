@@ -340,12 +340,46 @@ void SdlRepresent() {
 
 bool SdlWindowOpen() { return window != nullptr; }
 
+namespace {
+
+// SDL takes full screen as granted the moment it asks: it sizes the window's surface to the
+// screen at once. Without a window manager, or with one that refuses, the window itself stays
+// as it was, and the picture would be painted for a size that it does not have.
+bool FullScreenGranted(int screenW, int screenH) {
+    constexpr uint64_t kLongestWaitUs = 400000;
+    const uint64_t start = BkNowUs();
+    int w = 0, h = 0;
+    if (!SdlRealWindowSize(window, w, h)) return true;
+    while (w != screenW || h != screenH) {
+        if (BkNowUs() - start >= kLongestWaitUs) return false;
+        SDL_Delay(10);
+        if (!SdlRealWindowSize(window, w, h)) return true;
+    }
+    return true;
+}
+
+}  // namespace
+
 void SdlToggleFullScreen() {
     if (!window) return;
     // The desktop's own mode: no mode switch, the page scaled by whole factors between black bars.
-    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+        if (SDL_SetWindowFullscreen(window, 0) != 0)
+            std::fprintf(stderr, "kvelin: cannot leave full screen: %s\n", SDL_GetError());
+        SdlRepresent();
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &screen) != 0) return;
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         std::fprintf(stderr, "kvelin: cannot switch full screen: %s\n", SDL_GetError());
+    } else if (!FullScreenGranted(screen.w, screen.h)) {
+        std::fprintf(stderr, "kvelin: full screen was not granted; the window stays\n");
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, w, h);
+    }
     SdlRepresent();
 }
 
