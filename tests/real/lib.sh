@@ -76,12 +76,15 @@ start_real() {
   make_game_dir "$work/real" "$@"
   ln -s "$game/kvelin" "$work/real/kvelin"
   # The recording runs a little slower than the clock, so no tone change ever reaches it late.
-  (cd "$work/real" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" SDL_DISKAUDIODELAY=22 \
+  # real_audio=dummy gives SDL's dummy device instead, which records nothing, as a desktop's would.
+  (cd "$work/real" && SDL_AUDIODRIVER=${real_audio:-disk} SDL_DISKAUDIOFILE="$work/sound.raw" SDL_DISKAUDIODELAY=22 \
     ./kvelin $switches >out.txt 2>err.txt; echo $? >rc.txt) &
   prog_pid=$!
   find_window
 }
 
+# The program's own process (prog_pid is the shell that waits for it).
+program_pid() { pgrep -P "$prog_pid" -x kvelin; }
 
 # Waits until the window shows the simulated PC's SHOT (boxes X0 Y0 X1 Y1 left out).
 expect_screen() {

@@ -31,6 +31,7 @@ bool MouseCursorDrawn();            // the driver draws its cursor into graphics
 // ---- breaks ----
 void RequestBreak(int signalNumber);  // 0 for a closed window
 void CheckBreak();                    // runs the program's break handler when a break is pending
+bool BreakPending();                  // a break waits for CheckBreak (a wait ends for it)
 // The exit code that Halt (code) really ends with: a break's own code while its handler runs.
 int ExitCodeForHalt(int code);
 

@@ -1,8 +1,11 @@
 // The real PC's speaker: tone changes stamped with the program's clock, played a fixed latency later.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -21,18 +24,34 @@ constexpr double kLatencyUs = 77000;
 // the timeline is moved back into step once they differ by this much.
 constexpr double kResyncUs = 8000;
 
-SDL_AudioDeviceID device = 0;
+// A device that has played nothing but silence for this long is closed: SDL's audio thread
+// would otherwise wake for every buffer. The next tone opens it again, well within the latency.
+constexpr auto kQuietBeforeClose = std::chrono::milliseconds(1000);
+
+SDL_AudioSpec wanted{};
+std::atomic<SDL_AudioDeviceID> device{0};  // 0 while closed
+bool closable = false;  // a recording (SDL's disk driver) keeps its silences, so it stays open
 SpeakerSynth synth;
+bool synthReady = false;  // the timeline has been set up by the first opening
 double bufferUs = 0;  // one device buffer's worth of sound
 bool speakerSounding = false;  // the program has a tone on (whether or not a device plays it)
 // Tone changes on their way to the synthesis. The device's own lock is held for the whole of
 // a callback; the program must not wait that long to switch the speaker, or the tone it
 // times would be late to start, so changes pass through this short-held lock instead.
+// It also guards the keeper's state below.
 std::mutex changesLock;
 std::vector<SpeakerChange> changes;
+uint64_t lastChangeUs = 0;
+// The keeper thread opens the device for a tone and closes it after a silence: opening and
+// closing take milliseconds that the program's own thread cannot spare.
+std::thread keeper;
+std::condition_variable keeperWake;
+bool finishing = false;
+bool closing = false;  // the device is being closed: changes wait for the next opening
 
 void TakeChanges() {
     std::lock_guard<std::mutex> hold(changesLock);
+    if (closing) return;
     for (const SpeakerChange& c : changes) SynthChange(synth, c.hz, c.atUs);
     changes.clear();
 }
@@ -41,12 +60,14 @@ void TakeChanges() {
 void Callback(void*, Uint8* stream, int len) {
     float* out = reinterpret_cast<float*>(stream);
     int count = len / static_cast<int>(sizeof(float));
-    TakeChanges();
-    // The samples asked for now are heard about one buffer from now.
+    // The samples asked for now are heard about one buffer from now. A quiet timeline is moved
+    // into step before the changes that came are taken in: after the device was closed, the
+    // first tone then sounds as far after its call as every other.
     const uint64_t now = BkNowUs();
     double want = double(now) + bufferUs - kLatencyUs;
     double drift = SynthNextSampleUs(synth) - want;
     if (std::fabs(drift) > kResyncUs && SynthQuiet(synth)) SynthShift(synth, -drift);
+    TakeChanges();
 #ifdef KVELIN_LATENCY_LOG
     static bool silentSoFar = true;
     if (SynthQuiet(synth)) silentSoFar = true;
@@ -61,38 +82,110 @@ void Callback(void*, Uint8* stream, int len) {
 #endif
 }
 
+// Opens the device and starts it; the timeline is set up the first time only.
+bool OpenDevice() {
+    SDL_AudioSpec have{};
+    SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &wanted, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (!opened) return false;
+    bufferUs = 1e6 * have.samples / have.freq;
+    if (!synthReady || have.freq != synth.rate) SynthInit(synth, have.freq, double(BkNowUs()) + bufferUs - kLatencyUs);
+    synthReady = true;
+    device = opened;
+    SDL_PauseAudioDevice(opened, 0);
+    return true;
+}
+
+// Closes the device once it has sounded nothing for a while; true when it did.
+bool CloseIfQuiet() {
+    SDL_AudioDeviceID open = device;
+    // The device's lock first, then the changes' lock, as the callback takes them.
+    SDL_LockAudioDevice(open);
+    bool quiet = SynthQuiet(synth);
+    {
+        std::lock_guard<std::mutex> hold(changesLock);
+        quiet = quiet && changes.empty() && !speakerSounding &&
+                BkNowUs() - lastChangeUs >= uint64_t(std::chrono::microseconds(kQuietBeforeClose).count());
+        closing = quiet;
+    }
+    SDL_UnlockAudioDevice(open);
+    if (!quiet) return false;
+    SDL_CloseAudioDevice(open);
+    std::lock_guard<std::mutex> hold(changesLock);
+    device = 0;
+    closing = false;
+    return true;
+}
+
+void Keep() {
+    std::unique_lock<std::mutex> hold(changesLock);
+    while (!finishing) {
+        if (device == 0) {
+            // Closed: nothing wakes this thread but a tone change or the end.
+            keeperWake.wait(hold, [] { return finishing || !changes.empty(); });
+            if (finishing) break;
+            hold.unlock();
+            bool opened = OpenDevice();
+            hold.lock();
+            // A device that has gone away leaves the speaker silent until it can be opened again.
+            if (!opened) changes.clear();
+            continue;
+        }
+        keeperWake.wait_for(hold, kQuietBeforeClose, [] { return finishing; });
+        if (finishing) break;
+        hold.unlock();
+        CloseIfQuiet();
+        hold.lock();
+    }
+}
+
 }  // namespace
 
 void SdlAudioOpen() {
-    SDL_AudioSpec want{}, have{};
-    want.freq = 48000;
-    want.format = AUDIO_F32SYS;
-    want.channels = 1;
+    wanted.freq = 48000;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 1;
     // A callback renders the buffer after the one now playing, so the latency must cover two
     // buffers; fewer, larger buffers would wake the audio thread less often still, at a
     // latency that could be heard.
-    want.samples = 1024;
-    want.callback = Callback;
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (!device) return;  // no sound device: the speaker stays silent
-    bufferUs = 1e6 * have.samples / have.freq;
-    SynthInit(synth, have.freq, double(BkNowUs()) + bufferUs - kLatencyUs);
-    SDL_PauseAudioDevice(device, 0);
+    wanted.samples = 1024;
+    wanted.callback = Callback;
+    // The first opening is here, before the program starts: its first tone is not kept waiting.
+    if (!OpenDevice()) return;  // no sound device: the speaker stays silent
+    const char* driver = SDL_GetCurrentAudioDriver();
+    closable = !(driver && std::string(driver) == "disk");
+    if (closable) keeper = std::thread(Keep);
 }
 
 void BkSpeaker(double hz, uint64_t atUs) {
-    speakerSounding = hz > 0;
 #ifdef KVELIN_LATENCY_LOG
     SdlBenchTone(hz, atUs);
 #endif
-    if (!device) return;
     std::lock_guard<std::mutex> hold(changesLock);
+    speakerSounding = hz > 0;
+    lastChangeUs = BkNowUs();
+    if (!synthReady) return;
     changes.push_back({atUs, hz});
+    if (device == 0) keeperWake.notify_one();
 }
 
 bool SdlSpeakerSounding() { return speakerSounding; }
 
 void SdlAudioFinish() {
+    if (keeper.joinable()) {
+        {
+            std::lock_guard<std::mutex> hold(changesLock);
+            finishing = true;
+        }
+        keeperWake.notify_one();
+        keeper.join();
+        // A tone asked for while the device was closed still plays.
+        bool waiting = false;
+        {
+            std::lock_guard<std::mutex> hold(changesLock);
+            waiting = !changes.empty();
+        }
+        if (device == 0 && waiting) OpenDevice();
+    }
     if (!device) return;
     // A tone left on ends with the program (faded, not cut); everything queued plays first.
     uint64_t now = BkNowUs();

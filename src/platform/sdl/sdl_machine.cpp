@@ -82,12 +82,14 @@ void BkLongPause(uint64_t) {
 
 void BkWait(uint64_t untilUs, bool idle) {
     // A wait for the user comes only when the last turn changed nothing on the screen. While
-    // no button is held (a held one repeats on a clock), it may run on to the refresh after
-    // next: any input still ends it at once, and a screen that only waits wakes half as often.
+    // no button is held (a held one repeats on a clock), it may run on: any input, a break or
+    // a picture to show again still ends it at once. A graphics screen changes by nothing
+    // else, so it waits up to a second; the text screen blinks, so it waits a refresh more.
+    constexpr uint64_t kGraphicsIdleUs = 1000000;
     if (idle) {
         int x = 0, y = 0, held = 0;
         MouseDevState(x, y, held);
-        if (held == 0) untilUs += kRefreshUs;
+        if (held == 0) untilUs += CurrentDisplayMode() == DisplayMode::Graphics ? kGraphicsIdleUs : kRefreshUs;
     }
     // The last stretch is slept precisely: event waits only count whole milliseconds.
     constexpr uint64_t kFineUs = 2000;
@@ -122,6 +124,8 @@ void BkWait(uint64_t untilUs, bool idle) {
                 DrainEvents();
                 return;
             }
+            // A signal cuts the wait short with no event; the program's break handler is due.
+            if (BreakPending()) return;
             continue;
         }
         if (left <= kFineUs || !eventsReady) {
