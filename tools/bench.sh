@@ -102,8 +102,12 @@ start_in() {
   find_window
 }
 keys() { xdotool key --window "$win" "$@" >/dev/null 2>&1 || fail "xdotool could not send $*"; }
-# The key that ends the program: its window may be gone before xdotool sends the release.
-last_key() { xdotool key --window "$win" "$1" >/dev/null 2>&1; }
+# The key that ends the program: its window may be gone before xdotool sends the release,
+# which is then sent to the display, or the next program would find the key held.
+last_key() {
+  xdotool key --window "$win" "$1" >/dev/null 2>&1
+  xdotool keyup "$1" >/dev/null 2>&1
+}
 # Processor time of every thread of the program, in nanoseconds.
 cpu_ns() { cat /proc/"$prog_pid"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
 # The program's threads, by number.

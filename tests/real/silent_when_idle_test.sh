@@ -1,8 +1,8 @@
 #!/bin/sh
 # A screen that waits for the user leaves the processor alone: with sounds on and a desktop's
 # kind of sound device (SDL's dummy one), the audio thread is gone once the speaker has been
-# silent a while and comes back for the next tone; the program's threads wake only about once
-# a second in the main menu, the help viewer and the new-game menu; a break still ends a wait.
+# silent a while and comes back for the next tone; the program's threads hardly wake in the
+# main menu, the help viewer and the new-game menu; a break still ends their endless wait.
 . "$(dirname "$0")/lib.sh" "$@"
 
 ini='kvelin.ini=1\r\n0\r\n'
@@ -15,13 +15,13 @@ key k' "$ini"
 threads() { cat /proc/"$pid"/task/*/comm 2>/dev/null | tr '\n' ' '; }
 sleeps() { cat /proc/"$pid"/task/*/status 2>/dev/null | awk '$1 == "voluntary_ctxt_switches:" { s += $2 } END { print s + 0 }'; }
 audio_thread() { threads | grep -q SDLAudio; }
-# WHERE: the threads may wake at most 3 times a second over 4 s (the wait itself ends once a
-# second); a screen that polls, or an audio device that plays silence, wakes dozens of times.
+# WHERE: the threads may wake at most once a second over 4 s (nothing asks them to); a screen
+# that polls, or an audio device that plays silence, wakes dozens of times a second.
 expect_few_wakeups() {
   a=$(sleeps)
   sleep 4
   b=$(sleeps)
-  [ $((b - a)) -le 12 ] || fail "in $1 the program's threads woke $((b - a)) times in 4 s (threads: $(threads))"
+  [ $((b - a)) -le 4 ] || fail "in $1 the program's threads woke $((b - a)) times in 4 s (threads: $(threads))"
   ok "in $1 the program's threads woke $((b - a)) times in 4 s"
 }
 

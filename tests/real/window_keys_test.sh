@@ -23,6 +23,7 @@ keys F12
 wait_for 50 test -f "$work/real/snimek003.png" || fail "F12 saved no snimek003.png"
 "$realcheck" same "$work/sim/menu.png" "$work/real/snimek003.png" || fail "F12's snapshot is not the picture shown"
 ok "F12 saved snimek003.png, the shown picture"
+"$game/kvelin" --help | grep -q "Print Screen nebo F12" || fail "--help does not name F12 for the snapshot"
 
 # A bare X server has no window manager to grant full screen: the window and its picture stay.
 before=$(xdotool getwindowgeometry "$win" | tr '\n' ' ')

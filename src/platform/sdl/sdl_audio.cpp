@@ -1,4 +1,7 @@
 // The real PC's speaker: tone changes stamped with the program's clock, played a fixed latency later.
+#include <pthread.h>
+#include <signal.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -149,11 +152,20 @@ void SdlAudioOpen() {
     // latency that could be heard.
     wanted.samples = 1024;
     wanted.callback = Callback;
+    // The breaks' signals must reach the program's thread, whose wait for events they cut
+    // short; the audio threads (SDL's, and the keeper with those it starts) never take them.
+    sigset_t breaks, before;
+    sigemptyset(&breaks);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&breaks, sig);
+    pthread_sigmask(SIG_BLOCK, &breaks, &before);
     // The first opening is here, before the program starts: its first tone is not kept waiting.
-    if (!OpenDevice()) return;  // no sound device: the speaker stays silent
-    const char* driver = SDL_GetCurrentAudioDriver();
-    closable = !(driver && std::string(driver) == "disk");
-    if (closable) keeper = std::thread(Keep);
+    if (OpenDevice()) {
+        const char* driver = SDL_GetCurrentAudioDriver();
+        closable = !(driver && std::string(driver) == "disk");
+        if (closable) keeper = std::thread(Keep);
+    }
+    // No sound device: the speaker stays silent.
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 void BkSpeaker(double hz, uint64_t atUs) {
