@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/console/textscreen.h"
 #include "platform/host/memory.h"
 #include "platform/host/signals.h"
 #include "platform/host/terminal.h"
@@ -115,12 +117,15 @@ void BkWait(uint64_t untilUs, bool idle) {
     // no button is held (a held one repeats on a clock), it may run on: any input, a break or
     // a picture to show again still ends it at once. A graphics screen changes by nothing
     // else, so its wait has no end of its own (an hour stands for none); the text screen
-    // blinks, so it waits a refresh more.
+    // waits for its blinking's next change.
     constexpr uint64_t kGraphicsIdleUs = 3600000000ull;
     if (idle) {
         int x = 0, y = 0, held = 0;
         MouseDevState(x, y, held);
-        if (held == 0) untilUs += CurrentDisplayMode() == DisplayMode::Graphics ? kGraphicsIdleUs : kRefreshUs;
+        if (held == 0)
+            untilUs = CurrentDisplayMode() == DisplayMode::Graphics
+                          ? untilUs + kGraphicsIdleUs
+                          : std::max(untilUs, TextScreenNextChangeUs(BkNowUs()));
     }
     // The last stretch is slept precisely: event waits only count whole milliseconds.
     constexpr uint64_t kFineUs = 2000;
