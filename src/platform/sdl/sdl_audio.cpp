@@ -31,7 +31,7 @@ constexpr double kResyncUs = 8000;
 // would otherwise wake for every buffer. The next tone opens it again, well within the latency.
 constexpr auto kQuietBeforeClose = std::chrono::milliseconds(1000);
 
-SDL_AudioSpec wanted{};
+SDL_AudioSpec wanted{};  // what every opening of the device asks for
 std::atomic<SDL_AudioDeviceID> device{0};  // 0 while closed
 bool closable = false;  // a recording (SDL's disk driver) keeps its silences, so it stays open
 SpeakerSynth synth;
@@ -44,12 +44,12 @@ bool speakerSounding = false;  // the program has a tone on (whether or not a de
 // It also guards the keeper's state below.
 std::mutex changesLock;
 std::vector<SpeakerChange> changes;
-uint64_t lastChangeUs = 0;
+uint64_t lastChangeUs = 0;  // when the program last switched the speaker
 // The keeper thread opens the device for a tone and closes it after a silence: opening and
 // closing take milliseconds that the program's own thread cannot spare.
 std::thread keeper;
-std::condition_variable keeperWake;
-bool finishing = false;
+std::condition_variable keeperWake;  // a change came while the device was closed, or the end
+bool finishing = false;  // the program ends: the keeper stops
 bool closing = false;  // the device is being closed: changes wait for the next opening
 
 void TakeChanges() {
