@@ -165,8 +165,6 @@ void UploadAndPresent() {
     presentCostUs = std::max(cost, 0.9 * presentCostUs + 0.1 * cost);
 }
 
-// SDL falls back to drivers that show nothing when no display is there; only someone who
-// asks for one by name (SDL_VIDEODRIVER) gets it.
 // The window with the decorations that the window manager gave it must fit the screen's usable
 // area, title bar included: the largest whole scale that does, the frame centred in the area.
 void FitUsableArea(int scale) {
@@ -185,6 +183,8 @@ void FitUsableArea(int scale) {
     SDL_SetWindowPosition(window, x, y);
 }
 
+// SDL falls back to drivers that show nothing when no display is there; only someone who
+// asks for one by name (SDL_VIDEODRIVER) gets it.
 bool InvisibleDriver() {
     const char* name = SDL_GetCurrentVideoDriver();
     if (!name) return true;
