@@ -12,6 +12,8 @@ prog_pid=""
 win=""
 
 cleanup() {
+  # The program itself first: killing the shell that waits for it would leave it running.
+  [ -n "$prog_pid" ] && pkill -P "$prog_pid" -x kvelin 2>/dev/null
   [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null
   [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null

@@ -47,8 +47,11 @@ std::vector<SpeakerChange> changes;
 uint64_t lastChangeUs = 0;  // when the program last switched the speaker
 // The keeper thread opens the device for a tone and closes it after a silence: opening and
 // closing take milliseconds that the program's own thread cannot spare.
-std::thread keeper;
-std::condition_variable keeperWake;  // a change came while the device was closed, or the end
+// Both are made once and never destroyed: an exit that does not come through BkExit (the X
+// connection lost) must neither wait for a condition that the keeper waits on nor find a
+// thread still joinable.
+std::thread* keeper = nullptr;
+std::condition_variable& keeperWake = *new std::condition_variable;  // a change came while closed, or the end
 bool finishing = false;  // the program ends: the keeper stops
 bool closing = false;  // the device is being closed: changes wait for the next opening
 
@@ -162,7 +165,7 @@ void SdlAudioOpen() {
     if (OpenDevice()) {
         const char* driver = SDL_GetCurrentAudioDriver();
         closable = !(driver && std::string(driver) == "disk");
-        if (closable) keeper = std::thread(Keep);
+        if (closable) keeper = new std::thread(Keep);
     }
     // No sound device: the speaker stays silent.
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
@@ -183,13 +186,15 @@ void BkSpeaker(double hz, uint64_t atUs) {
 bool SdlSpeakerSounding() { return speakerSounding; }
 
 void SdlAudioFinish() {
-    if (keeper.joinable()) {
+    if (keeper) {
         {
             std::lock_guard<std::mutex> hold(changesLock);
             finishing = true;
         }
         keeperWake.notify_one();
-        keeper.join();
+        keeper->join();
+        delete keeper;
+        keeper = nullptr;
         // A tone asked for while the device was closed still plays.
         bool waiting = false;
         {
