@@ -107,16 +107,25 @@ start_in() {
   find_window
 }
 keys() { xdotool key --window "$win" "$@" >/dev/null 2>&1 || fail "xdotool could not send $*"; }
-# The key that ends the program: its window may be gone before xdotool sends the release.
-last_key() { xdotool key --window "$win" "$1" >/dev/null 2>&1; }
+# The key that ends the program: its window may be gone before xdotool sends the release,
+# which is then sent to the display, or the next program would find the key held.
+last_key() {
+  xdotool key --window "$win" "$1" >/dev/null 2>&1
+  xdotool keyup "$1" >/dev/null 2>&1
+}
 # Processor time of every thread of the program, in nanoseconds.
 cpu_ns() { cat /proc/"$prog_pid"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
-# Per cent of one core over the next N seconds.
+# The program's threads, by number.
+task_ids() { ls /proc/"$prog_pid"/task 2>/dev/null | sort | tr '\n' ' '; }
+# Per cent of one core over the next N seconds. A thread that ends meanwhile (the audio
+# device's, closed after a silence) would take its time with it: such a run does not count.
 idle_cpu() {
+  t=$(task_ids)
   a=$(cpu_ns)
   sleep "$1"
   b=$(cpu_ns)
-  awk -v a="$a" -v b="$b" -v s="$1" 'BEGIN { printf "%.2f", (b - a) / (s * 1e7) }'
+  [ "$(task_ids)" = "$t" ] || fail "a thread of the program started or ended while it was measured ($t, then $(task_ids))"
+  awk -v a="$a" -v b="$b" -v s="$1" 'BEGIN { printf "%.3f", (b - a) / (s * 1e7) }'
 }
 # Waits up to 20 s for the program to end with 0.
 wait_exit() {
@@ -132,7 +141,8 @@ wait_exit() {
 echo "Idle processor use and memory (kvelin, 3 x 10 s) ..." >&2
 d=$work/idle
 game_dir "$d" "$game/kvelin" 0 0
-# The audio device of a desktop is there too, with its thread: SDL's dummy driver stands in for it.
+# The audio device of a desktop is there too, with its thread while it is open (the start-up
+# opens it, a silence closes it): SDL's dummy driver stands in for it.
 start_in "$d" env SDL_AUDIODRIVER=dummy ./kvelin /nomouse
 sleep 3
 cpu_menu=$(idle_cpu 10)
@@ -153,9 +163,9 @@ wait_exit "$d" "K in the main menu"
 for step in "Kontrola pritomnosti napovedy" "Uzavreni napovedy" "Navrat z menu"; do
   grep -q "$step" "$d/kvelin.log" || fail "the run did not reach the screens it measures (no \"$step\" in the log)"
 done
-row "processor, idle in the main menu, 10 s" "< 2 %" "$cpu_menu %" "$(below "$cpu_menu" 2)"
-row "processor, idle in the help viewer, 10 s" "< 2 %" "$cpu_help %" "$(below "$cpu_help" 2)"
-row "processor, idle in the new-game menu, 10 s" "< 2 %" "$cpu_new %" "$(below "$cpu_new" 2)"
+row "processor, idle in the main menu, 10 s" "< 0.1 %" "$cpu_menu %" "$(below "$cpu_menu" 0.1)"
+row "processor, idle in the help viewer, 10 s" "< 0.1 %" "$cpu_help %" "$(below "$cpu_help" 0.1)"
+row "processor, idle in the new-game menu, 10 s" "< 0.1 %" "$cpu_new %" "$(below "$cpu_new" 0.1)"
 row "peak resident memory of kvelin" "< 40 MB" "$rss MB" "$(below "$rss" 40)"
 note "threads at the end: $threads"
 
@@ -213,6 +223,24 @@ row "key or click to frame presented (worst)" "< 16.7 ms" "$worst ms" "$([ "$mis
 row "start-up to the first main-menu frame, beyond 1776 ms" "< 150 ms" "$startup ms" "$(below "$startup" 150)"
 note "$events inputs measured, $missing without a frame after them"
 
+echo "Idle with sounds on, then a tone (kvelin-bench, 10 s) ..." >&2
+d=$work/quiet
+game_dir "$d" "$game/kvelin-bench" 1 0
+start_in "$d" env KVELIN_BENCH_LOG="$d/bench.log" SDL_AUDIODRIVER=dummy ./kvelin /nomouse
+# The main menu's tick when it is first drawn, then nothing: the speaker is silent.
+sleep 5
+cpu_sound=$(idle_cpu 10)
+# A tone after the long silence: Down ticks.
+keys Down
+sleep 1
+last_key k
+wait_exit "$d" "K with sounds on"
+# The tone that a key gave after the silence, from its call to its first sound sent to the device.
+again=$(awk '$1 == "input" { key = 1 } key && $1 == "tone" && $2 > 0 && !at { at = $3 }
+  at && $1 == "heard" && $2 >= at && !h { h = $2 } END { if (at && h > at) printf "%.1f", (h - at) / 1000 }' "$d/bench.log")
+row "processor, idle in the main menu with sounds on, 10 s" "< 0.1 %" "$cpu_sound %" "$(below "$cpu_sound" 0.1)"
+row "speaker: a tone after 10 s of silence, call to sound" "77 ms" "$again ms" "$([ -n "$again" ] && echo yes || echo NO)"
+
 echo "Tones (kvelin-bench, SDL's disk audio driver) ..." >&2
 d=$work/tones
 game_dir "$d" "$game/kvelin-bench" 1 1
@@ -244,6 +272,9 @@ pitch=$(echo "$tones" | sed -n 's/.*worst pitch error \([0-9.]*\) %.*/\1/p')
 row "speaker: tone lengths in the recorded audio" "within 0.1 ms" "$len ms" "$([ $tones_rc = 0 ] && below "$len" 0.1 || echo NO)"
 row "speaker: pitch against the timer-quantised value" "within 0.5 %" "$pitch %" "$([ $tones_rc = 0 ] && below "$pitch" 0.5 || echo NO)"
 note "$tones"
+# The run's first tone, from its call to its first sound sent to the device.
+onset=$(awk '$1 == "tone" && $2 > 0 && !at { at = $3 } at && $1 == "heard" && $2 >= at && !h { h = $2 } END { if (at && h > at) printf "%.1f", (h - at) / 1000 }' "$d/bench.log")
+row "speaker: the first tone, call to sound" "77 ms" "$onset ms" "$([ -n "$onset" ] && echo yes || echo NO)"
 sed -n "2,3p" "$work/tones.txt" | while read -r l; do note "$l"; done
 
 echo >&2

@@ -5,7 +5,7 @@
 # system libraries, its optimiser, and the JavaScript parser that its linker runs under node.
 pkgs="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev googletest
 libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xdotool x11-apps imagemagick
-clang libclang-rt-14-dev valgrind desktop-file-utils appstream appstream-compose x11-utils"
+clang libclang-rt-14-dev valgrind desktop-file-utils appstream appstream-compose x11-utils openbox libxfixes-dev"
 [ "${1:-}" = web ] && pkgs="$pkgs emscripten binaryen node-acorn python3"
 missing=""
 for p in $pkgs; do

@@ -1,8 +1,12 @@
 # A private X display and the program's window, for the window scenarios and the benchmarks.
 # Sourced; the script that sources it defines fail MESSAGE and $work. start_display sets
-# xvfb_pid and DISPLAY; find_window sets win to the window titled Kvelinada.
+# xvfb_pid and DISPLAY (a screen of 1280 x 1024, or WIDTHxHEIGHT as given); find_window sets
+# win to the window titled Kvelinada.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  # -noreset: the server would start afresh (the pointer back in the middle) whenever its last
+  # client leaves, as a check that only moves the pointer does.
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
   xvfb_pid=$!
   i=0
   while [ ! -s "$work/display" ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done

@@ -43,6 +43,9 @@ void BkConsoleClear();
 // ---- mouse device ----
 bool BkMousePresent();
 void BkMouseWarp(int x, int y);  // moves the real pointer (page pixels)
+// Whether the desktop's own pointer shows over the screen: it does wherever the frames carry no
+// cursor of the program's (no driver, the cursor hidden, the text screen).
+void BkHostPointer(bool shown);
 
 // ---- files ----
 enum class FileOp { Open, Create, Read, Write, Close, Erase, Attr };

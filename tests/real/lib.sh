@@ -30,7 +30,10 @@ report() {
   [ -z "$longest" ] || echo "cpu_wait $longest $total" >>"$KVELIN_SCENARIO_REPORT"
 }
 cleanup() {
+  # The program itself first: killing the shell that waits for it would leave it running.
+  [ -n "$prog_pid" ] && pkill -P "$prog_pid" -x kvelin 2>/dev/null
   [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   [ -n "$watch_pid" ] && wait "$watch_pid" 2>/dev/null
   report
@@ -105,8 +108,9 @@ start_real() {
   ln -s "$game/kvelin" "$work/real/kvelin"
   rm -f "$work/real/rc.txt" "$work/real/pid.txt"
   # The recording runs a little slower than the clock, so no tone change ever reaches it late.
+  # real_audio=dummy gives SDL's dummy device instead, which records nothing, as a desktop's would.
   (cd "$work/real" || exit 1
-   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/sound.raw" SDL_DISKAUDIODELAY=22 \
+   SDL_AUDIODRIVER=${real_audio:-disk} SDL_DISKAUDIOFILE="$work/sound.raw" SDL_DISKAUDIODELAY=22 \
      ./kvelin $switches >out.txt 2>err.txt &
    echo $! >pid.txt
    wait $!
@@ -120,6 +124,8 @@ start_real() {
   find_window
 }
 
+# The program's own process (prog_pid is the shell that waits for it).
+program_pid() { pgrep -P "$prog_pid" -x kvelin; }
 
 # Waits until the window shows the simulated PC's SHOT (boxes X0 Y0 X1 Y1 left out).
 expect_screen() {
@@ -131,8 +137,12 @@ expect_screen() {
 }
 
 keys() { xdotool key --window "$win" "$@" >/dev/null 2>&1 || fail "xdotool could not send $*"; }
-# Keys that end the window: xdotool may find it gone before it is done, which is no fault.
-last_keys() { xdotool key --window "$win" "$@" >/dev/null 2>&1; }
+# Keys that end the window: xdotool may find it gone before it is done, which is no fault;
+# a key it pressed and could not release then is let go, or the next program would find it held.
+last_keys() {
+  xdotool key --window "$win" "$@" >/dev/null 2>&1
+  xdotool keyup "$@" >/dev/null 2>&1
+}
 
 # One key at a time, each followed by the simulated PC's picture of its screen: KEY=SHOT ...
 keys_and_screens() {
@@ -183,3 +193,25 @@ expect_same_log() {
   done
   diff "$work/sim-log.txt" "$work/real-log.txt" >"$work/log.diff" || fail "the run logs differ: $(head -n 20 "$work/log.diff")"
 }
+
+# A window manager on the display (Debian's openbox with an empty configuration: its own
+# defaults, a title bar and a frame); waits until it has taken the screen over.
+wm_pid=""
+start_window_manager() {
+  command -v openbox >/dev/null 2>&1 || fail "openbox is missing (tools/install-deps.sh installs it)"
+  mkdir -p "$work/wm"
+  : >"$work/wm/rc.xml"
+  XDG_CONFIG_HOME="$work/wm" openbox --sm-disable --config-file "$work/wm/rc.xml" >"$work/wm/log.txt" 2>&1 &
+  wm_pid=$!
+  wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+    fail "openbox did not start: $(cat "$work/wm/log.txt")"
+}
+stop_window_manager() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  wm_pid=""
+}
+
+# The desktop's pointer: "visible X Y" or "hidden X Y" (realcheck pointer).
+pointer() { "$realcheck" pointer; }
+# The window's top-left corner on the screen (inside the frame), as "X Y".
+window_origin() { xdotool getwindowgeometry --shell "$win" | awk -F= '$1 == "X" { x = $2 } $1 == "Y" { y = $2 } END { print x, y }'; }

@@ -11,8 +11,15 @@
 //   realcheck same A.png B.png                     0 when the two pictures have the same pixels
 //   realcheck held PID OUT                         until PID ends, the longest stretch its main
 //                                                  thread waited for a processor, into OUT
+//   realcheck pointer                              "visible" or "hidden": whether the pointer's
+//                                                  image has a pixel that shows, and where it is
+//   realcheck warp X Y                             moves the desktop's pointer to (X, Y) on the screen
+//   realcheck frame WIN                            the window's outer frame on the screen (X Y W H,
+//                                                  decorations included) and its inside (W H)
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <png.h>
 
 #include <chrono>
@@ -244,6 +251,60 @@ int Held(int argc, char** argv) {
     return 1;
 }
 
+// The desktop's pointer as the X server draws it now: a window that hides it has given it an
+// image in which no pixel shows.
+int Pointer(int argc, char**) {
+    if (argc != 2) return 2;
+    Display* d = OpenDisplay();
+    int event = 0, error = 0;
+    if (!XFixesQueryExtension(d, &event, &error)) {
+        std::fprintf(stderr, "realcheck: the display has no XFIXES\n");
+        return 2;
+    }
+    XFixesCursorImage* img = XFixesGetCursorImage(d);
+    if (!img) return 1;
+    bool shows = false;
+    for (int i = 0; i < img->width * img->height; ++i) shows |= ((img->pixels[i] >> 24) & 0xFF) != 0;
+    std::printf("%s %d %d\n", shows ? "visible" : "hidden", img->x, img->y);
+    XFree(img);
+    return 0;
+}
+
+// xdotool's mousemove goes through a test extension that this X server ignores.
+int Warp(int argc, char** argv) {
+    if (argc != 4) return 2;
+    Display* d = OpenDisplay();
+    XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, std::atoi(argv[2]), std::atoi(argv[3]));
+    XSync(d, False);
+    return 0;
+}
+
+int Frame(int argc, char** argv) {
+    if (argc != 3) return 2;
+    Display* d = OpenDisplay();
+    Window win = ParseWindow(argv[2]);
+    int w, h;
+    if (!WindowSize(d, win, w, h)) return 1;
+    int rx = 0, ry = 0;
+    Window child;
+    XTranslateCoordinates(d, win, DefaultRootWindow(d), 0, 0, &rx, &ry, &child);
+    // The decorations a window manager put around it: left, right, top, bottom.
+    long extents[4] = {0, 0, 0, 0};
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, win, XInternAtom(d, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) == Success && data) {
+        if (count == 4)
+            for (int i = 0; i < 4; ++i) extents[i] = reinterpret_cast<long*>(data)[i];
+        XFree(data);
+    }
+    std::printf("%ld %ld %ld %ld %d %d\n", rx - extents[0], ry - extents[2], w + extents[0] + extents[1],
+                h + extents[2] + extents[3], w, h);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -256,6 +317,9 @@ int main(int argc, char** argv) {
     else if (cmd == "tones") rc = Tones(argc, argv);
     else if (cmd == "same") rc = Same(argc, argv);
     else if (cmd == "held") rc = Held(argc, argv);
+    else if (cmd == "pointer") rc = Pointer(argc, argv);
+    else if (cmd == "frame") rc = Frame(argc, argv);
+    else if (cmd == "warp") rc = Warp(argc, argv);
     if (rc == 2) std::fprintf(stderr, "realcheck: usage: see the top of tests/real/realcheck.cpp\n");
     return rc;
 }

@@ -1,7 +1,8 @@
 #!/bin/sh
-# The window's own conveniences: its title, Print Screen's numbered snapshots of the shown
-# picture (cursor included), and a resize that keeps the picture's shape; none of them reaches
-# the program. (Full screen needs a window manager to grant it, which a bare X server lacks.)
+# The window's own conveniences: its title, Print Screen's and F12's numbered snapshots of the
+# shown picture (cursor included), Alt+Enter where no window manager grants full screen (the
+# picture stays as it was), and a resize that keeps the picture's shape; none of them reaches
+# the program.
 . "$(dirname "$0")/lib.sh" "$@"
 
 simulate 'screenshot menu.png
@@ -17,6 +18,24 @@ wait_for 50 test -f "$work/real/snimek002.png" || fail "a second Print Screen sa
 "$realcheck" same "$work/sim/menu.png" "$work/real/snimek001.png" || fail "the snapshot is not the picture shown"
 ls -a "$work/real" | grep -q part && fail "a partly written snapshot was left behind"
 ok "Print Screen saved snimek001.png and snimek002.png, the shown picture with its cursor"
+# Laptops often lack Print Screen, or the desktop takes it: F12 does the same.
+keys F12
+wait_for 50 test -f "$work/real/snimek003.png" || fail "F12 saved no snimek003.png"
+"$realcheck" same "$work/sim/menu.png" "$work/real/snimek003.png" || fail "F12's snapshot is not the picture shown"
+ok "F12 saved snimek003.png, the shown picture"
+"$game/kvelin" --help | grep -q "Print Screen nebo F12" || fail "--help does not name F12 for the snapshot"
+
+# A bare X server has no window manager to grant full screen: the window and its picture stay.
+before=$(xdotool getwindowgeometry "$win" | tr '\n' ' ')
+keys alt+Return
+sleep 1
+expect_screen menu.png
+[ "$(xdotool getwindowgeometry "$win" | tr '\n' ' ')" = "$before" ] ||
+  fail "Alt+Enter changed the window from $before to $(xdotool getwindowgeometry "$win" | tr '\n' ' ')"
+keys alt+Return
+sleep 1
+expect_screen menu.png
+ok "Alt+Enter twice without a window manager left the window and its picture as they were"
 
 xdotool windowsize "$win" 900 700
 wait_for 50 sh -c "xdotool getwindowgeometry '$win' | grep -q 'Geometry: 900x700'" || fail "the window could not be resized"

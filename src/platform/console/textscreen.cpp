@@ -1,6 +1,7 @@
 // The 80 x 25 text screen behind the console: cells written like the PC's text mode, and its picture in the 8 x 16 font.
 #include "platform/console/textscreen.h"
 
+#include <algorithm>
 #include <cstring>
 
 // Made at build time from a console font (kv_confont): 16 rows per CP852 byte, bit 7 leftmost.
@@ -81,6 +82,15 @@ int TextScreenAttr(int col, int row) {
 
 int TextScreenCursorCol() { return cursorCol; }
 int TextScreenCursorRow() { return cursorRow; }
+
+uint64_t TextScreenNextChangeUs(uint64_t nowUs) {
+    // Each blinks on for the first half of its period and off for the second.
+    auto next = [nowUs](uint64_t period) {
+        const uint64_t start = nowUs - nowUs % period;
+        return nowUs % period < period / 2 ? start + period / 2 : start + period;
+    };
+    return std::min(next(kBlinkPeriodUs), next(kCursorPeriodUs));
+}
 
 void TextScreenRender(uint8_t* pixels, uint64_t nowUs) {
     const bool blinkShown = (nowUs % kBlinkPeriodUs) < kBlinkPeriodUs / 2;

@@ -21,3 +21,6 @@ int TextScreenCursorRow();
 // Renders the screen as colour indices, 640 x 400, with the 8 x 16 font and a blinking
 // text cursor; blinking cells and the cursor follow the program's clock.
 void TextScreenRender(uint8_t* pixels /* 640 * 400 */, uint64_t nowUs);
+// The first moment after nowUs at which the blinking (cells or cursor) changes the picture:
+// a screen that only waits has nothing to show before it.
+uint64_t TextScreenNextChangeUs(uint64_t nowUs);

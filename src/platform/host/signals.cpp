@@ -2,16 +2,27 @@
 #include "platform/host/signals.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include "platform/machine/machine.h"
 
 namespace {
 
-void OnBreakSignal(int sig) { RequestBreak(sig); }
+int breakWakeFd = -1;
+
+void OnBreakSignal(int sig) {
+    RequestBreak(sig);
+    if (breakWakeFd >= 0) {
+        const char byte = 1;
+        // A full pipe already holds a wake-up; nothing is lost by dropping this one.
+        [[maybe_unused]] ssize_t written = write(breakWakeFd, &byte, 1);
+    }
+}
 
 }  // namespace
 
-void InstallBreakSignals() {
+void InstallBreakSignals(int wakeFd) {
+    breakWakeFd = wakeFd;
     struct sigaction sa {};
     sa.sa_handler = OnBreakSignal;
     sigemptyset(&sa.sa_mask);

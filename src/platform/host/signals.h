@@ -3,4 +3,6 @@
 
 // Installs the handlers; the handler only records the signal number (async-signal safe).
 // SIGPIPE is ignored, so that a console piped into a closed reader ends no run midway.
-void InstallBreakSignals();
+// wakeFd, when not -1, gets one byte per signal as well: a thread that reads it can wake a
+// wait that the signal itself does not end (one that retries after EINTR).
+void InstallBreakSignals(int wakeFd = -1);

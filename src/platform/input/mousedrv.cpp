@@ -214,8 +214,10 @@ void MouseSetGraphicsCursor(int hotSpotX, int hotSpotY, const CursorShape& shape
     MouseInt33(r);
 }
 
+bool MouseCursorDrawn() { return driverInstalled && showCount == 0; }
+
 void DrawMouseCursor(uint8_t* pixels) {
-    if (!driverInstalled || showCount != 0) return;
+    if (!MouseCursorDrawn()) return;
     int left = deviceX - hotX, top = deviceY - hotY;
     for (int row = 0; row < 16; ++row) {
         int y = top + row;

@@ -85,6 +85,8 @@ void RequestBreak(int signalNumber) {
     if (pendingBreak < 0) pendingBreak = signalNumber;
 }
 
+bool BreakPending() { return pendingBreak >= 0 && !breakRunning; }
+
 void CheckBreak() {
     if (pendingBreak < 0 || breakRunning) return;
     int reason = pendingBreak;

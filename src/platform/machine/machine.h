@@ -30,10 +30,12 @@ void MouseDevState(int& x, int& y, int& held);
 // Forgets the presses not yet sampled: a click made while the program waits for a key, and
 // looks at no button, is spent there (the button held still shows at the next sample).
 void MouseDevSpendPresses();
+bool MouseCursorDrawn();            // the driver draws its cursor into graphics frames now
 
 // ---- breaks ----
 void RequestBreak(int signalNumber);  // 0 for a closed window
 void CheckBreak();                    // runs the program's break handler when a break is pending
+bool BreakPending();                  // a break waits for CheckBreak (a wait ends for it)
 // The exit code that Halt (code) really ends with: a break's own code while its handler runs.
 int ExitCodeForHalt(int code);
 

@@ -90,6 +90,8 @@ static void PresentNow() {
         if (!pictureChanged && !TextPictureChanged(pixels)) return;
         shownText = pixels;
     }
+    // The desktop's pointer stands in wherever the frame carries no cursor of the program's.
+    BkHostPointer(!(displayMode == DisplayMode::Graphics && MouseCursorDrawn()));
     BkShowFrame(pixels.data(), kPageWidth, height, palette);
     pictureChanged = false;
     lastPresentSlot = SlotOf(BkNowUs());

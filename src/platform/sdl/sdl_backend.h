@@ -26,8 +26,11 @@ void SdlVideoPrepare();
 bool SdlWindowOpen();
 // Once SDL has connected to an X display: its loss ends the run in order (sdl_display_loss.cpp).
 void SdlWatchDisplay();
-// Alt+Enter: full screen on the desktop's own mode, or back to the window.
+// Alt+Enter: full screen on the desktop's own mode, or back to the window; where no window
+// manager grants full screen, the window stays as it was.
 void SdlToggleFullScreen();
+// The window's size as the window system has it (sdl_window_size.cpp); false where it cannot tell.
+bool SdlRealWindowSize(SDL_Window* window, int& w, int& h);
 // The picture the window shows now (cursor included), as 0xAARRGGBB; false without one.
 bool SdlShownPicture(std::vector<uint32_t>& argb, int& width, int& height);
 
@@ -36,9 +39,9 @@ bool SdlShownPicture(std::vector<uint32_t>& argb, int& width, int& height);
 void SdlSetWindowIcon(SDL_Window* window);
 
 // ---- window keys the program never sees (sdl_window_keys.cpp) ----
-// True when the key was one of the window's own (Alt+Enter, Print Screen) and has been handled.
+// True when the key was one of the window's own (Alt+Enter, Print Screen, F12) and has been handled.
 bool SdlWindowKey(const SDL_Keysym& key);
-// Print Screen: the shown picture as the next free "snimekNNN.png" in the current directory;
+// Print Screen or F12: the shown picture as the next free "snimekNNN.png" in the current directory;
 // returns the name written, or an empty string.
 std::string SdlSaveSnapshot();
 
@@ -59,4 +62,6 @@ void SdlBenchInput(const SDL_Event& e);
 void SdlBenchFrame(uint64_t atUs, int lit);
 void SdlBenchPresent(uint64_t startUs, uint64_t endUs);
 void SdlBenchTone(double hz, uint64_t atUs);
+// Called on the audio thread.
+void SdlBenchHeard(uint64_t atUs);
 #endif

@@ -7,6 +7,8 @@
 //   frame NOW_US LIT               a frame handed over, LIT of its pixels not black
 //   present START_US END_US        a frame uploaded and presented
 //   tone HZ AT_US                  the speaker changed (0 Hz: silent)
+//   heard AT_US                    the first sound after silence went to the device, to be
+//                                  heard at AT_US (a buffer after its callback, plus its place in it)
 #include "platform/sdl/sdl_backend.h"
 
 #ifdef KVELIN_LATENCY_LOG
@@ -66,6 +68,13 @@ void SdlBenchPresent(uint64_t startUs, uint64_t endUs) {
 
 void SdlBenchTone(double hz, uint64_t atUs) {
     if (std::FILE* f = Log()) std::fprintf(f, "tone %.6f %llu\n", hz, static_cast<unsigned long long>(atUs));
+}
+
+void SdlBenchHeard(uint64_t atUs) {
+    if (std::FILE* f = Log()) {
+        std::fprintf(f, "heard %llu\n", static_cast<unsigned long long>(atUs));
+        std::fflush(f);
+    }
 }
 
 #endif

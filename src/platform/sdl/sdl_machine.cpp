@@ -1,4 +1,11 @@
 // The real PC's machine: start-up, the steady clock, waiting for events, exit, and the Linux host services.
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +14,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/console/textscreen.h"
 #include "platform/host/memory.h"
 #include "platform/host/signals.h"
 #include "platform/host/standard_streams.h"
@@ -50,6 +58,30 @@ void SleepPreciselyUntil(uint64_t untilUs, bool idle) {
     }
 }
 
+// SDL's wait for events retries after a signal, so a break would wait for the wait's end: a
+// thread of its own sleeps on a pipe that the signal handler writes to, and wakes the wait
+// with an event. It takes none of the signals itself. Returns the pipe's end for the handler.
+int StartBreakWaker() {
+    static int ends[2] = {-1, -1};
+    if (!eventsReady || pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+    // The reading end blocks: the thread sleeps in read until a signal comes.
+    fcntl(ends[0], F_SETFL, 0);
+    sigset_t breaks, before;
+    sigemptyset(&breaks);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&breaks, sig);
+    pthread_sigmask(SIG_BLOCK, &breaks, &before);
+    std::thread([] {
+        char byte;
+        while (read(ends[0], &byte, 1) == 1 || errno == EINTR) {
+            SDL_Event e{};
+            e.type = SDL_USEREVENT;
+            SDL_PushEvent(&e);
+        }
+    }).detach();
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return ends[1];
+}
+
 }  // namespace
 
 int SdlMain(int argc, char** argv) {
@@ -62,7 +94,7 @@ int SdlMain(int argc, char** argv) {
     } else {
         std::fprintf(stderr, "kvelin: no event handling: %s\n", SDL_GetError());
     }
-    InstallBreakSignals();
+    InstallBreakSignals(StartBreakWaker());
     // No sound device is no error: the speaker is then silent.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) SdlAudioOpen();
     std::vector<std::string> args(argv, argv + argc);
@@ -84,12 +116,18 @@ void BkLongPause(uint64_t) {
 
 void BkWait(uint64_t untilUs, bool idle) {
     // A wait for the user comes only when the last turn changed nothing on the screen. While
-    // no button is held (a held one repeats on a clock), it may run on to the refresh after
-    // next: any input still ends it at once, and a screen that only waits wakes half as often.
+    // no button is held (a held one repeats on a clock), it may run on: any input, a break or
+    // a picture to show again still ends it at once. A graphics screen changes by nothing
+    // else, so its wait has no end of its own (an hour stands for none); the text screen
+    // waits for its blinking's next change.
+    constexpr uint64_t kGraphicsIdleUs = 3600000000ull;
     if (idle) {
         int x = 0, y = 0, held = 0;
         MouseDevState(x, y, held);
-        if (held == 0) untilUs += kRefreshUs;
+        if (held == 0)
+            untilUs = CurrentDisplayMode() == DisplayMode::Graphics
+                          ? untilUs + kGraphicsIdleUs
+                          : std::max(untilUs, TextScreenNextChangeUs(BkNowUs()));
     }
     // The last stretch is slept precisely: event waits only count whole milliseconds.
     constexpr uint64_t kFineUs = 2000;
@@ -124,6 +162,8 @@ void BkWait(uint64_t untilUs, bool idle) {
                 DrainEvents();
                 return;
             }
+            // A signal cuts the wait short with no event; the program's break handler is due.
+            if (BreakPending()) return;
             continue;
         }
         if (left <= kFineUs || !eventsReady) {

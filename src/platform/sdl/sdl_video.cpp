@@ -32,6 +32,9 @@ int dirtyX1 = kAreaW, dirtyY1 = kAreaH, dirtyX2 = -1, dirtyY2 = -1;
 bool repaintAll = true;
 // What putting a frame on the screen has been costing (it rises at once and falls slowly).
 double presentCostUs = 2000;
+// The desktop's pointer over the window: wanted by the frames, and as the window has it now.
+bool hostPointerWanted = true;
+bool hostPointerShown = true;
 
 // Where the 640 x 480 area lands in the window's pixels: the largest whole scale that
 // fits, centred; a window smaller than the page gets a fractional scale instead.
@@ -143,8 +146,16 @@ void CloseWindow() {
     repaintAll = true;
 }
 
+// The desktop's pointer goes and comes with the frame that starts or stops drawing the program's.
+void ApplyHostPointer() {
+    if (hostPointerWanted == hostPointerShown) return;
+    SDL_ShowCursor(hostPointerWanted ? SDL_ENABLE : SDL_DISABLE);
+    hostPointerShown = hostPointerWanted;
+}
+
 void UploadAndPresent() {
     uint64_t start = BkNowUs();
+    ApplyHostPointer();
     Present();
     framePending = false;
 #ifdef KVELIN_LATENCY_LOG
@@ -152,6 +163,24 @@ void UploadAndPresent() {
 #endif
     double cost = double(BkNowUs() - start);
     presentCostUs = std::max(cost, 0.9 * presentCostUs + 0.1 * cost);
+}
+
+// The window with the decorations that the window manager gave it must fit the screen's usable
+// area, title bar included: the largest whole scale that does, the frame centred in the area.
+void FitUsableArea(int scale) {
+    SDL_Rect usable;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable) != 0) return;
+    // A window manager frames the window as it maps it, which the window's creation waited
+    // for; its note of the frame's size is among the events that came meanwhile.
+    SDL_PumpEvents();
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    int fits = scale;
+    while (fits > 1 && (kAreaW * fits + left + right > usable.w || kAreaH * fits + top + bottom > usable.h)) --fits;
+    if (fits != scale) SDL_SetWindowSize(window, kAreaW * fits, kAreaH * fits);
+    const int x = usable.x + std::max(0, (usable.w - kAreaW * fits - left - right) / 2) + left;
+    const int y = usable.y + std::max(0, (usable.h - kAreaH * fits - top - bottom) / 2) + top;
+    SDL_SetWindowPosition(window, x, y);
 }
 
 // SDL falls back to drivers that show nothing when no display is there; only someone who
@@ -188,9 +217,11 @@ bool BkVideoDetect(int& driver, int& mode) {
 void SdlVideoPrepare() {
     int driver = 0, mode = 0;
     if (!BkVideoDetect(driver, mode)) return;
-    // The window system's empty pointer, which the window will use, is slow to make too:
-    // the pointer library looks through the cursor themes first.
+    // The window system's empty pointer, which the window uses while the program draws its
+    // own, is slow to make too: the pointer library looks through the cursor themes first.
+    // Hiding the pointer makes it; it shows again at once, as no window is there yet.
     SDL_ShowCursor(SDL_DISABLE);
+    SDL_ShowCursor(SDL_ENABLE);
 }
 
 void BkVideoOpen() {
@@ -199,6 +230,7 @@ void BkVideoOpen() {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
         scale = std::max(1, std::min(usable.w / kAreaW, usable.h / kAreaH));
+    // The frame and title bar, known once the window is there, may take the next smaller scale.
     // The surface is the window system's own memory (shared with the X server where it can
     // be), not a texture of a graphics driver in disguise.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -209,6 +241,7 @@ void BkVideoOpen() {
     if (window) {
         SDL_SetWindowMinimumSize(window, kAreaW / 2, kAreaH / 2);
         SdlSetWindowIcon(window);
+        FitUsableArea(scale);
         windowReady = SDL_GetWindowSurface(window) != nullptr;
     }
     if (!windowReady) {
@@ -217,8 +250,9 @@ void BkVideoOpen() {
         CloseWindow();
         return;
     }
-    // The program draws its own mouse cursor into the picture.
-    SDL_ShowCursor(SDL_DISABLE);
+    // The desktop's pointer shows until a frame carries the program's own cursor.
+    SDL_ShowCursor(SDL_ENABLE);
+    hostPointerShown = hostPointerWanted = true;
     SDL_StartTextInput();
     // A black page goes through the whole path once now: the first upload and present cost
     // far more than later ones, and would otherwise stretch the first tone that has a frame waiting.
@@ -233,7 +267,10 @@ void BkVideoOpen() {
 void BkVideoClose() {
     CloseWindow();
     SDL_ShowCursor(SDL_ENABLE);
+    hostPointerShown = hostPointerWanted = true;
 }
+
+void BkHostPointer(bool shown) { hostPointerWanted = shown; }
 
 void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* palette) {
     if (!windowReady || width != kAreaW || height <= 0 || height > kAreaH) return;
@@ -306,12 +343,46 @@ void SdlRepresent() {
 
 bool SdlWindowOpen() { return window != nullptr; }
 
+namespace {
+
+// SDL takes full screen as granted the moment it asks: it sizes the window's surface to the
+// screen at once. Without a window manager, or with one that refuses, the window itself stays
+// as it was, and the picture would be painted for a size that it does not have.
+bool FullScreenGranted(int screenW, int screenH) {
+    constexpr uint64_t kLongestWaitUs = 400000;
+    const uint64_t start = BkNowUs();
+    int w = 0, h = 0;
+    if (!SdlRealWindowSize(window, w, h)) return true;
+    while (w != screenW || h != screenH) {
+        if (BkNowUs() - start >= kLongestWaitUs) return false;
+        SDL_Delay(10);
+        if (!SdlRealWindowSize(window, w, h)) return true;
+    }
+    return true;
+}
+
+}  // namespace
+
 void SdlToggleFullScreen() {
     if (!window) return;
     // The desktop's own mode: no mode switch, the page scaled by whole factors between black bars.
-    bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+        if (SDL_SetWindowFullscreen(window, 0) != 0)
+            std::fprintf(stderr, "kvelin: cannot leave full screen: %s\n", SDL_GetError());
+        SdlRepresent();
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_Rect screen;
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &screen) != 0) return;
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         std::fprintf(stderr, "kvelin: cannot switch full screen: %s\n", SDL_GetError());
+    } else if (!FullScreenGranted(screen.w, screen.h)) {
+        std::fprintf(stderr, "kvelin: full screen was not granted; the window stays\n");
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, w, h);
+    }
     SdlRepresent();
 }
 
@@ -344,6 +415,14 @@ bool BkMousePresent() {
 
 void BkMouseWarp(int x, int y) {
     if (!window) return;
+    // The desktop's pointer is the user's: it moves with the program's cursor only while it is
+    // over the window, where the two are one. Outside, it stays where the user left it, and the
+    // program's cursor goes to it when it comes in.
+    int gx = 0, gy = 0, wx = 0, wy = 0, ww = 0, wh = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(window, &wx, &wy);
+    SDL_GetWindowSize(window, &ww, &wh);
+    if (gx < wx || gy < wy || gx >= wx + ww || gy >= wy + wh) return;
     double k = OutputPerWindow();
     Placement p = Place();
     SDL_WarpMouseInWindow(window, static_cast<int>((p.x + (x + 0.5) * p.scale) / k),

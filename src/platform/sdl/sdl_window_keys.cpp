@@ -1,4 +1,4 @@
-// The window's own keys, which the program never sees: Alt+Enter for full screen, Print Screen for a PNG snapshot.
+// The window's own keys, which the program never sees: Alt+Enter for full screen, Print Screen or F12 for a PNG snapshot.
 #include <png.h>
 #include <unistd.h>
 
@@ -80,7 +80,8 @@ bool SdlWindowKey(const SDL_Keysym& key) {
         SdlToggleFullScreen();
         return true;
     }
-    if (key.sym == SDLK_PRINTSCREEN) {
+    // Many laptops lack Print Screen, or the desktop takes it; no screen of the program uses F12.
+    if (key.sym == SDLK_PRINTSCREEN || key.sym == SDLK_F12) {
         SdlSaveSnapshot();
         return true;
     }

@@ -99,6 +99,9 @@ bool BkMousePresent() { return simOptions.mouse; }
 
 void BkMouseWarp(int x, int y) { MouseDevMove(x, y); }
 
+// The simulated PC has no desktop around its screen.
+void BkHostPointer(bool) {}
+
 int BkFileFault(FileOp op, const std::string& name) {
     if (simOptions.faults.empty()) return 0;
     std::string upper = Upper(name);

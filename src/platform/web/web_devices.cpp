@@ -24,6 +24,7 @@ EM_JS(void, kv_frame, (const uint8_t* pixels, int width, int height, const uint3
 EM_JS(void, kv_graphics, (int on), { Module.kv.graphics(on != 0); });
 EM_JS(void, kv_tone, (double hz, double atUs), { Module.kv.tone(hz, atUs); });
 EM_JS(void, kv_mouse_found, (), { Module.kv.mouseFound(); });
+EM_JS(void, kv_host_pointer, (int shown), { Module.kv.hostPointer(shown != 0); });
 EM_JS(void, kv_console, (const char* utf8), { Module.kv.consoleWrite(UTF8ToString(utf8)); });
 
 std::string Utf8(const std::string& cp852) {
@@ -95,6 +96,9 @@ bool BkMousePresent() {
     kv_mouse_found();
     return true;
 }
+
+// The page's pointer shows over the canvas wherever the program draws no cursor of its own.
+void BkHostPointer(bool shown) { kv_host_pointer(shown ? 1 : 0); }
 
 // The browser cannot move the pointer: the program's cursor goes there until the pointer moves.
 void BkMouseWarp(int x, int y) { MouseDevMove(x, y); }

@@ -202,4 +202,22 @@ TEST_F(TextScreen, BlinkingCellsAndTheCursorBlinkAtTheirOwnPace) {
     EXPECT_EQ(steadyChanges, 0);
 }
 
+// A waiting text screen sleeps until the next change of its blinking: none may come before it,
+// and one must come at it, for the cursor and for a blinking cell alike.
+TEST_F(TextScreen, TheNextChangeIsTheFirstMomentThePictureBlinks) {
+    TextScreenSetAttr(128 + 15);
+    TextScreenWrite("\xDB\xDB");
+    for (uint64_t now : {0ull, 1ull, 114284ull, 114285ull, 114286ull, 228570ull, 228571ull, 457142ull, 457143ull,
+                         5000000ull, 5142857ull, 123456789ull}) {
+        const uint64_t next = TextScreenNextChangeUs(now);
+        ASSERT_GT(next, now);
+        ASSERT_LE(next - now, 114286u) << "the cursor changes at least this often";
+        const auto before = Render(now);
+        // Sampled between, and exactly one microsecond before the change: still the same picture.
+        for (uint64_t t : {now + (next - now) / 3, now + 2 * (next - now) / 3, next - 1})
+            EXPECT_EQ(Render(t), before) << "the picture changed before " << next << " (now " << now << ", at " << t << ")";
+        EXPECT_NE(Render(next), Render(next - 1)) << "nothing changed at " << next << " (now " << now << ")";
+    }
+}
+
 }  // namespace

@@ -135,10 +135,10 @@
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
 
-  // The program draws its own mouse cursor: the host's pointer hides over the canvas while
-  // the program has a mouse on its graphics page.
+  // The host's pointer hides over the canvas only while the program draws its own cursor
+  // there (a mouse driver, the cursor shown, a graphics page), as the platform says it does.
   function updatePointer() {
-    const hide = diag.state === 'running' && graphicsOn && !!current && current.hasMouse;
+    const hide = diag.state === 'running' && !!current && !current.pointerShown;
     canvas.style.cursor = hide ? 'none' : 'default';
   }
 
@@ -281,7 +281,7 @@
       events: [], waker: null, fs: null, originMs: 0, over: false, saving: null,
       // The storage answered when the directory was loaded: only then may it be written out,
       // or a save would put the empty directory in place of what the storage holds.
-      storageOk: false, hasMouse: false,
+      storageOk: false, hasMouse: false, pointerShown: true,
       lastError: '',  // the last line of the program's error output
       stored: [],  // the files that the storage held after the last save that went through
       // The page is being closed: the program gets its break and runs to its end at once.
@@ -372,6 +372,10 @@
       },
       mouseFound() {
         this.hasMouse = true;
+      },
+      hostPointer(shown) {
+        if (shown === this.pointerShown) return;
+        this.pointerShown = shown;
         updatePointer();
       },
       tone(hz, atUs) {
