@@ -1,7 +1,7 @@
 #!/bin/sh
 # The display going away (the X server ends, the session is logged out) ends the program with
-# the X library's message and exit code 1, whether its audio device is open or closed at the
-# time: it neither hangs in its exit nor aborts.
+# its one line on stderr and exit code 1, whether its audio device is open or closed at the
+# time: it neither hangs in its exit nor aborts. (lost_display_test holds the files to account.)
 . "$(dirname "$0")/lib.sh" "$@"
 
 ini='kvelin.ini=1\r\n0\r\n'
@@ -16,7 +16,8 @@ for wait in 0 4; do
   wait "$xvfb_pid" 2>/dev/null
   xvfb_pid=""
   expect_exit 1 "the display ended after $wait s in the main menu"
-  grep -q "X connection to .* broken" "$work/real/err.txt" || fail "no word of the lost display: $(cat "$work/real/err.txt")"
-  ok "the display ended after $wait s in the main menu: exit code 1 and the X library's message"
+  printf 'kvelin: the display is gone (the X server ended or the connection was cut)\n' >"$work/expected-err.txt"
+  cmp -s "$work/expected-err.txt" "$work/real/err.txt" || fail "not the one line of the lost display: $(cat "$work/real/err.txt")"
+  ok "the display ended after $wait s in the main menu: exit code 1 and the program's one line"
   rm -rf "$work/real"
 done
