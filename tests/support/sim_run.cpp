@@ -14,13 +14,35 @@
 
 namespace fs = std::filesystem;
 
-static std::string ReadWhole(const std::string& path) {
+std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return "";
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
+
+pid_t SpawnIn(const std::string& dir, const std::vector<std::string>& args, const std::string& outPath,
+              const std::string& errPath) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        int o = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int e = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int n = open("/dev/null", O_RDONLY);
+        dup2(n, 0);
+        dup2(o, 1);
+        dup2(e, 2);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
 SimCase::SimCase() {
     std::string tmpl = (fs::temp_directory_path() / "kvelin-case-XXXXXX").string();
@@ -43,7 +65,7 @@ void SimCase::Put(const std::string& name, const std::string& bytes) const {
     o << bytes;
 }
 
-std::string SimCase::Get(const std::string& name) const { return ReadWhole(Path(name)); }
+std::string SimCase::Get(const std::string& name) const { return ReadWholeFile(Path(name)); }
 
 bool SimCase::Exists(const std::string& name) const { return fs::exists(Path(name)); }
 
@@ -62,22 +84,7 @@ pid_t SimCase::StartRun(const std::string& script, const std::vector<std::string
     args.insert(args.end(), programArgs.begin(), programArgs.end());
 
     std::string outPath = Path(".stdout"), errPath = Path(".stderr");
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        int o = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int e = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int n = open("/dev/null", O_RDONLY);
-        dup2(n, 0);
-        dup2(o, 1);
-        dup2(e, 2);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid;
+    return SpawnIn(dir, args, outPath, errPath);
 }
 
 SimResult SimCase::FinishRun(pid_t pid, int* rawStatus) const {
@@ -85,10 +92,10 @@ SimResult SimCase::FinishRun(pid_t pid, int* rawStatus) const {
     waitpid(pid, &status, 0);
     if (rawStatus) *rawStatus = status;
     SimResult r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    r.out = ReadWhole(Path(".stdout"));
-    r.err = ReadWhole(Path(".stderr"));
-    r.trace = ReadWhole(Path(".trace"));
+    r.exitCode = ExitCodeOf(status);
+    r.out = ReadWholeFile(Path(".stdout"));
+    r.err = ReadWholeFile(Path(".stderr"));
+    r.trace = ReadWholeFile(Path(".trace"));
     Remove(".script");
     Remove(".stdout");
     Remove(".stderr");

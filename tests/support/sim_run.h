@@ -39,6 +39,14 @@ struct SimCase {
     SimResult FinishRun(pid_t pid, int* rawStatus = nullptr) const;
 };
 
+// Starts args[0] with args in dir, stdin on /dev/null, stdout and stderr into the two files.
+pid_t SpawnIn(const std::string& dir, const std::vector<std::string>& args, const std::string& outPath,
+              const std::string& errPath);
+// A wait status as an exit code: 128 + n when killed by signal n.
+int ExitCodeOf(int status);
+// The whole file's bytes; "" when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
 // The trace lines whose event starts with prefix, without their time stamps.
 std::vector<std::string> TraceEvents(const std::string& trace, const std::string& prefix = "");
 // The step texts of a run log, in order, without marks, numbers and memory figures.

@@ -27,24 +27,6 @@ EM_JS(void, kv_mouse_found, (), { Module.kv.mouseFound(); });
 EM_JS(void, kv_host_pointer, (int shown), { Module.kv.hostPointer(shown != 0); });
 EM_JS(void, kv_console, (const char* utf8), { Module.kv.consoleWrite(UTF8ToString(utf8)); });
 
-std::string Utf8(const std::string& cp852) {
-    std::string out;
-    for (unsigned char b : cp852) {
-        char32_t c = cp852::ToUnicode(b);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 bool BkVideoDetect(int& driver, int& mode) {
@@ -86,7 +68,7 @@ void BkSpeaker(double hz, uint64_t atUs) { kv_tone(hz, double(atUs)); }
 // room for a switch stamped this far back.
 uint64_t BkSwitchSlackUs() { return 30000; }
 
-void BkConsoleWrite(const std::string& cp852) { kv_console(Utf8(cp852).c_str()); }
+void BkConsoleWrite(const std::string& cp852) { kv_console(Cp852ToUtf8(cp852).c_str()); }
 void BkConsoleColor(int) {}
 void BkConsoleClear() {}
 
