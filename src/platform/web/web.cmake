@@ -9,20 +9,7 @@ set(HOST_GEN ${KVELIN_HOST_BUILD}/gen)
 set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
 file(MAKE_DIRECTORY ${SITE_DIR})
 
-function(kv_library name)
-  add_library(${name} STATIC ${ARGN})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-endfunction()
-
-file(GLOB PROGRAM_SOURCES CONFIGURE_DEPENDS
-  src/app/*.cpp src/settings/*.cpp src/scores/*.cpp src/help/*.cpp src/ui/*.cpp)
-kv_library(kv_program ${PROGRAM_SOURCES})
-
-set(PLATFORM_DEVICES machine dos console graph input sound host)
-list(TRANSFORM PLATFORM_DEVICES PREPEND src/platform/ OUTPUT_VARIABLE PLATFORM_DIRS)
-list(TRANSFORM PLATFORM_DIRS APPEND /*.cpp OUTPUT_VARIABLE PLATFORM_GLOBS)
-file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS ${PLATFORM_GLOBS})
-kv_library(kv_platform ${PLATFORM_SOURCES})
+# kv_program and kv_platform come from the top level, as in every build.
 
 # The fonts and the console font, as the host's tools made them.
 file(GLOB IMAGE_SOURCES ${HOST_GEN}/font_*.cpp)
