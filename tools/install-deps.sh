@@ -4,6 +4,8 @@
 pkgs="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev googletest
 libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xdotool x11-apps imagemagick
 clang libclang-rt-14-dev valgrind"
+# The web page's tests and figures drive the site in Chromium from node (tests/web/run.sh).
+pkgs="$pkgs chromium nodejs"
 missing=""
 for p in $pkgs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
