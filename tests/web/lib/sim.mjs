@@ -50,6 +50,10 @@ export function simulate(env, script, { files = {}, args = [], options = [], dir
   // Read now: a later run in the same directory may take pictures of the same names.
   const shots = new Map();
   for (const name of named) if (fs.existsSync(path.join(dir, name))) shots.set(name, readPng(path.join(dir, name)));
+  const left = new Map();
+  for (const name of fs.readdirSync(dir)) {
+    if (!name.endsWith('.png') && fs.statSync(path.join(dir, name)).isFile()) left.set(name, fs.readFileSync(path.join(dir, name)));
+  }
   return {
     dir,
     rc: out.status,
@@ -57,7 +61,8 @@ export function simulate(env, script, { files = {}, args = [], options = [], dir
     console: fromCp852(out.stdout),
     trace,
     tones: traceTones(trace),
-    file: (name) => (fs.existsSync(path.join(dir, name)) ? fs.readFileSync(path.join(dir, name)) : null),
+    // The files as this run left them.
+    file: (name) => left.get(name) ?? null,
     shot: (name) => {
       if (!shots.has(name)) throw new Error(`the simulated PC took no picture ${name} (exit code ${out.status}: ${out.stderr})`);
       return shots.get(name);

@@ -1,7 +1,7 @@
 // The settings repair question in the page's text screen: answered A (the bad line becomes 0 and
 // the menu comes up), and in a second profile N (exit code 1, the message, the file untouched).
 import { run, ok, fail } from '../lib/harness.mjs';
-import { expectSameFiles, expectSameLog, expectSameConsole, expectEnded, expectFile } from '../lib/files.mjs';
+import { expectSameLog, expectSameConsole, expectEnded, expectFile } from '../lib/files.mjs';
 
 run(async (t) => {
   const files = { 'kvelin.ini': 'x\r\n1\r\n' };
@@ -36,6 +36,6 @@ run(async (t) => {
   if (!text.includes('Program prerusen chybou na zadost uzivatele')) fail(`no refusal message on the console: ${JSON.stringify(text)}`);
   await expectSameConsole(p, refused);
   await expectFile(p, 'kvelin.ini', 'x\r\n1\r\n');
-  await expectSameFiles(p, refused, ['kvelin.log']);
+  await expectSameLog(p, refused);
   ok('N ends with 1 and the message; the settings file is untouched');
 });
