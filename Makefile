@@ -1,10 +1,15 @@
 # Set-up and everyday commands: `make run` builds and starts the program, `make test` builds and runs every test,
-# `make bench` builds the benchmarks in their own build and prints every performance figure against its goal.
+# `make bench` builds the benchmarks in their own build and prints every performance figure against its goal;
+# `make web` builds the web page into build-web/site, `make web-run` serves it on 127.0.0.1.
 BUILD ?= build
 BENCH_BUILD ?= build-bench
+WEB_BUILD ?= build-web
+PORT ?= 8080
 JOBS ?= $(shell nproc)
+# emscripten's linker runs under node and needs Debian's JavaScript modules (acorn) on its path.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: run test build deps configure clean bench
+.PHONY: run test build deps configure clean bench web web-run
 
 run: build
 	cd $(BUILD)/game && ./kvelin
@@ -29,6 +34,22 @@ bench: deps
 	@[ -f $(BENCH_BUILD)/CMakeCache.txt ] || cmake -S . -B $(BENCH_BUILD) -DKVELIN_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target kvelin kvelin-bench bench_pages bench_present bench_credits bench_tones
 	tools/bench.sh $(BENCH_BUILD)
+
+# The web page: the build-time tools run in a native build of their own (build-web/host), whose
+# generated sources and data files the emscripten build takes; the site is build-web/site.
+web:
+	@tools/install-deps.sh web
+	@[ -f $(WEB_BUILD)/host/CMakeCache.txt ] || cmake -S . -B $(WEB_BUILD)/host
+	cmake --build $(WEB_BUILD)/host -j $(JOBS) --target kv_images kv_confont game_data
+	@[ -f $(WEB_BUILD)/CMakeCache.txt ] || $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) \
+	  -DCMAKE_BUILD_TYPE=Release -DKVELIN_HOST_BUILD=$(abspath $(WEB_BUILD)/host)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "The site is in $(WEB_BUILD)/site"
+
+# Any static file server will do; this one serves the site until stopped (Ctrl+C).
+web-run: web
+	@echo "Kvelinada: http://127.0.0.1:$(PORT)/"
+	cd $(WEB_BUILD)/site && python3 -m http.server $(PORT) --bind 127.0.0.1
 
 clean:
 	rm -rf $(BUILD)

@@ -44,6 +44,10 @@ void BkMouseWarp(int x, int y);  // moves the real pointer (page pixels)
 enum class FileOp { Open, Create, Read, Write, Close, Erase, Attr };
 // 0, or the DOS error code that this operation on this file must fail with (the simulated PC's fault injection).
 int BkFileFault(FileOp op, const std::string& name);
+// A file was written and closed, erased or given attributes: the backend makes the change
+// lasting where its disk needs that (the web page's storage). 0, or the DOS error code that
+// the operation then fails with.
+int BkFileSaved(const std::string& name);
 
 // ---- memory ----
 void BkMemory(int64_t& available, int64_t& largestBlock);

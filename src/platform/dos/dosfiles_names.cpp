@@ -202,6 +202,7 @@ int SetFAttr(const std::string& name, int attr) {
     else
         mode |= S_IWUSR;
     if (::chmod(r.hostPath.c_str(), mode) != 0) return Failed(DosCodeForErrno(errno, 5), name);
+    if (int rc = BkFileSaved(name)) return Failed(rc, name);
     return 0;
 }
 
@@ -215,6 +216,7 @@ int Erase(TextFile& f) {
     if (!r.exists) return Failed(2, f.name);
     if (r.isDirectory || !r.ownerWritable) return Failed(5, f.name);
     if (::unlink(r.hostPath.c_str()) != 0) return Failed(DosCodeForErrno(errno, 5), f.name);
+    if (int rc = BkFileSaved(f.name)) return Failed(rc, f.name);
     return 0;
 }
 

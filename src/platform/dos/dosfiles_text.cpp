@@ -119,6 +119,9 @@ int Close(TextFile& f) {
     bool closed = ReleaseSlot(*rec);
     f.slot = -1;
     if ((!closed || !replaced) && output) return Failed(101, f.name);
+    if (output) {
+        if (int rc = BkFileSaved(f.name)) return Failed(rc, f.name);
+    }
     return 0;
 }
 

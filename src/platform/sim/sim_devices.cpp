@@ -110,6 +110,9 @@ void BkMemory(int64_t& available, int64_t& largestBlock) {
                                             : (simOptions.memAvail > 16 ? simOptions.memAvail - 16 : 0);
 }
 
+// The simulated disk keeps what it is given at once.
+int BkFileSaved(const std::string&) { return 0; }
+
 void SimAddFault(const std::string& op, const std::string& name, int code) {
     int n = SimFaultOpByName(op);
     if (n >= 0) simOptions.faults.push_back({n, Upper(name), code});

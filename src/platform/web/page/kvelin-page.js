@@ -1,0 +1,504 @@
+// The page around the program: canvas, keys, pointer and touch, the speaker, storage, buttons, window.kvelin.
+(function () {
+  'use strict';
+
+  const PAGE_W = 640, PAGE_H = 480;
+  // Sound is heard this long after the program's clock asks for it: the audio clock runs
+  // some 40 ms ahead of what is heard, and a switch may be stamped a few ms back.
+  const AUDIO_LATENCY_S = 0.08;
+  // While the speaker is quiet, the audio timeline is moved back into step once it is this far out.
+  const AUDIO_RESYNC_S = 0.008;
+  const GAME_DIR = '/kvelin';
+  const DATA_FILES = ['HELP.TXT', 'credits.tex'];
+
+  const canvas = document.getElementById('screen');
+  const screen2d = canvas.getContext('2d', { alpha: false });
+  const area = document.getElementById('area');
+  const app = document.getElementById('app');
+  const statusLine = document.getElementById('status');
+  const restartButton = document.getElementById('restart');
+  const keybar = document.getElementById('keybar');
+  const switches = new Set(new URLSearchParams(location.search).keys());
+
+  // The data files that a new game directory gets; fetched once, whatever the runs.
+  const dataFiles = Promise.all(DATA_FILES.map((name) =>
+    fetch(name).then((r) => (r.ok ? r.arrayBuffer() : null)).then((b) => (b ? new Uint8Array(b) : null))
+      .catch(() => null)));
+
+  // ---- what anyone may look at: window.kvelin ----
+  const diag = {
+    state: 'loading', exitCode: null, frames: 0, firstFrameMs: null, tones: [], delays: 0,
+    consoleText: '', shown: null, run: null,
+  };
+  const kvelin = {};
+  for (const name of ['state', 'exitCode', 'frames', 'firstFrameMs', 'tones', 'delays']) {
+    Object.defineProperty(kvelin, name, { get: () => diag[name], enumerable: true });
+  }
+  Object.defineProperty(kvelin, 'audioState', { get: () => (audio.ctx ? audio.ctx.state : 'none'), enumerable: true });
+  kvelin.lastFrame = () => {
+    const f = diag.shown;
+    return f ? { width: f.width, height: f.height, rgba: new Uint8ClampedArray(f.data) } : null;
+  };
+  kvelin.console = () => diag.consoleText;
+  kvelin.readFile = (name) => {
+    const fs = diag.run && diag.run.fs;
+    if (!fs) return null;
+    try {
+      return new Uint8Array(fs.readFile(GAME_DIR + '/' + name));
+    } catch (e) {
+      return null;
+    }
+  };
+  kvelin.files = () => {
+    const fs = diag.run && diag.run.fs;
+    if (!fs) return [];
+    try {
+      return fs.readdir(GAME_DIR).filter((n) => n !== '.' && n !== '..').sort();
+    } catch (e) {
+      return [];
+    }
+  };
+  Object.freeze(kvelin);
+  window.kvelin = kvelin;
+
+  // ---- the picture ----
+  // Frames are turned into colours as they come and put on the canvas at the next animation
+  // frame; only the newest one waiting goes out.
+  let pending = null, spare = null, framePlanned = false, graphicsOn = false;
+
+  function colours(palette) {
+    const lut = new Uint32Array(16);
+    for (let i = 0; i < 16; ++i) {
+      const c = palette[i];
+      lut[i] = 0xFF000000 | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    }
+    return lut;
+  }
+
+  function takeFrame(indices, width, height, palette) {
+    let img = spare && spare.width === width && spare.height === height ? spare : new ImageData(width, height);
+    spare = null;
+    if (pending && pending !== img) spare = pending;
+    const out = new Uint32Array(img.data.buffer);
+    const lut = colours(palette);
+    for (let i = 0; i < out.length; ++i) out[i] = lut[indices[i] & 15];
+    pending = img;
+    if (!framePlanned) {
+      framePlanned = true;
+      requestAnimationFrame(presentFrame);
+    }
+  }
+
+  function presentFrame() {
+    framePlanned = false;
+    if (!pending) return;
+    const img = pending;
+    pending = null;
+    const top = (PAGE_H - img.height) >> 1;
+    if (top > 0) {
+      screen2d.fillStyle = '#000';
+      screen2d.fillRect(0, 0, PAGE_W, PAGE_H);
+    }
+    screen2d.putImageData(img, 0, top);
+    if (diag.shown && diag.shown.width === img.width && diag.shown.height === img.height) spare = diag.shown;
+    diag.shown = img;
+    diag.frames += 1;
+    if (diag.firstFrameMs === null) diag.firstFrameMs = performance.now();
+  }
+
+  // The page is scaled by the largest whole factor that fits (a smaller one when even the
+  // page does not fit), in device pixels, and centred between black bars.
+  function layout() {
+    const dpr = window.devicePixelRatio || 1;
+    const fit = Math.min(area.clientWidth * dpr / PAGE_W, area.clientHeight * dpr / PAGE_H);
+    const scale = fit >= 1 ? Math.floor(fit) : Math.max(fit, 0.1);
+    canvas.style.width = (PAGE_W * scale / dpr) + 'px';
+    canvas.style.height = (PAGE_H * scale / dpr) + 'px';
+  }
+  window.addEventListener('resize', layout);
+  document.addEventListener('fullscreenchange', layout);
+
+  // The program draws its own mouse cursor: the host's pointer hides over the canvas while
+  // the program has a mouse on its graphics page.
+  function updatePointer() {
+    const hide = diag.state === 'running' && graphicsOn && !switches.has('nomouse');
+    canvas.style.cursor = hide ? 'none' : 'default';
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (app.requestFullscreen) {
+      app.requestFullscreen().catch(() => {});
+    }
+  }
+
+  // The picture as shown, as the next snimekNNN.png download.
+  function snapshot() {
+    const f = diag.shown;
+    if (!f) return;
+    const c = document.createElement('canvas');
+    c.width = f.width;
+    c.height = f.height;
+    c.getContext('2d').putImageData(f, 0, 0);
+    c.toBlob((blob) => {
+      if (!blob) return;
+      let n = 1;
+      try {
+        n = (parseInt(localStorage.getItem('kvelin-snimek') || '0', 10) || 0) % 999 + 1;
+        localStorage.setItem('kvelin-snimek', String(n));
+      } catch (e) { /* no storage for the counter: the name starts again at 001 */ }
+      const a = document.createElement('a');
+      a.href = URL.createObjectURL(blob);
+      a.download = 'snimek' + String(n).padStart(3, '0') + '.png';
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+    }, 'image/png');
+  }
+
+  // ---- the speaker ----
+  // A square oscillator behind a gain switched on and off at times mapped from the program's
+  // clock; the audio clock is tied to it once and moved only while the speaker is quiet.
+  const audio = {
+    ctx: null, osc: null, gain: null, base: null, sounding: false,
+    init() {
+      const Ctx = window.AudioContext || window.webkitAudioContext;
+      if (!Ctx) return;
+      try {
+        this.ctx = new Ctx({ latencyHint: 'interactive' });
+        this.osc = this.ctx.createOscillator();
+        this.osc.type = 'square';
+        this.gain = this.ctx.createGain();
+        this.gain.gain.value = 0;
+        this.osc.connect(this.gain).connect(this.ctx.destination);
+        this.osc.start();
+      } catch (e) {
+        this.ctx = null;
+      }
+    },
+    resume() {
+      if (this.ctx && this.ctx.state === 'suspended') this.ctx.resume().catch(() => {});
+    },
+    running() { return !!this.ctx && this.ctx.state === 'running'; },
+    // Audio-clock seconds minus performance-clock seconds, as the output is heard now.
+    measureBase() {
+      const ts = this.ctx.getOutputTimestamp ? this.ctx.getOutputTimestamp() : null;
+      if (ts && ts.performanceTime > 0) return ts.contextTime - ts.performanceTime / 1000;
+      return this.ctx.currentTime - performance.now() / 1000;
+    },
+    switchTo(hz, atPerfMs) {
+      const quiet = !this.sounding;
+      if (quiet) {
+        const base = this.measureBase();
+        if (this.base === null || Math.abs(base - this.base) > AUDIO_RESYNC_S) this.base = base;
+      }
+      let t = this.base + atPerfMs / 1000 + AUDIO_LATENCY_S;
+      if (t < this.ctx.currentTime) {
+        // Late after all (the tab was held up): the timeline moves on if it may, else the switch is now.
+        if (quiet) this.base += this.ctx.currentTime - t;
+        t = this.ctx.currentTime;
+      }
+      if (hz > 0) {
+        this.osc.frequency.setValueAtTime(hz, t);
+        this.gain.gain.setValueAtTime(0.12, t);
+      } else {
+        this.gain.gain.setValueAtTime(0, t);
+      }
+      this.sounding = hz > 0;
+    },
+  };
+  audio.init();
+
+  // ---- a run of the program ----
+  // Every start is a fresh instance of the module, with its own session that its backend calls.
+  let current = null;
+
+  function makeSession() {
+    const session = {
+      events: [], waker: null, fs: null, originMs: 0, over: false, saving: null,
+      takeEvent() { return this.events.shift(); },
+      attach(fs, originMs) {
+        this.fs = fs;
+        this.originMs = originMs;
+        diag.run = this;
+        diag.state = 'running';
+        statusLine.textContent = '';
+        updatePointer();
+      },
+      push(e) {
+        if (this.over) return;
+        const last = this.events[this.events.length - 1];
+        // Moves between two looks are one move.
+        if (e.t === 2 && last && last.t === 2) {
+          last.a = e.a;
+          last.b = e.b;
+        } else {
+          this.events.push(e);
+        }
+        if (this.waker) this.waker();
+      },
+      // The program waits until deadline (performance.now() ms). A wait for the user uses a
+      // plain timer and ends at input; a timed wait takes a timer to near its end and the
+      // browser's next turns for the rest, as timers alone cannot time a short wait.
+      sleep(deadline, idle, wakeUp) {
+        diag.delays += 1;
+        let timer = 0, done = false;
+        const finish = () => {
+          if (done) return;
+          done = true;
+          clearTimeout(timer);
+          this.waker = null;
+          wakeUp();
+        };
+        if (idle) {
+          this.waker = finish;
+          timer = setTimeout(finish, Math.max(0, deadline - performance.now()));
+          return;
+        }
+        const step = () => {
+          const left = deadline - performance.now();
+          if (left <= 0) {
+            finish();
+          } else if (left > 4.5) {
+            timer = setTimeout(step, left - 1);
+          } else {
+            turns.post(step);
+          }
+        };
+        step();
+      },
+      ended(code) {
+        this.over = true;
+        this.waker = null;
+        diag.state = 'ended';
+        diag.exitCode = code;
+        statusLine.textContent = 'Program skončil, návratový kód ' + code + '.';
+        restartButton.hidden = false;
+        updatePointer();
+      },
+      frame(indices, width, height, palette) { takeFrame(indices, width, height, palette); },
+      graphics(on) {
+        graphicsOn = on;
+        updatePointer();
+      },
+      tone(hz, atUs) {
+        const played = audio.running();
+        diag.tones.push({ atUs: atUs, hz: hz, played: played });
+        if (played) audio.switchTo(hz, this.originMs + atUs / 1000);
+      },
+      consoleWrite(text) { diag.consoleText += text; },
+      hasSwitch(name) { return switches.has(name); },
+      // Mounts the game directory on IndexedDB and loads it; copies in what is missing.
+      // True when the browser's storage answered.
+      storageOpen(dir) {
+        const fs = this.fs;
+        return new Promise((resolve) => {
+          let ok = true;
+          try { fs.mkdir(dir); } catch (e) { /* there already */ }
+          try {
+            fs.mount(fs.filesystems.IDBFS, {}, dir);
+          } catch (e) {
+            ok = false;
+          }
+          const load = ok ? new Promise((r) => fs.syncfs(true, (err) => r(!err))) : Promise.resolve(false);
+          Promise.all([load, dataFiles]).then(([loaded, data]) => {
+            ok = ok && loaded;
+            let added = false;
+            const missing = (name) => !fs.analyzePath(dir + '/' + name).exists;
+            // The data files are the player's to keep: copied once, never overwritten.
+            DATA_FILES.forEach((name, i) => {
+              if (data[i] && missing(name)) {
+                fs.writeFile(dir + '/' + name, data[i]);
+                added = true;
+              }
+            });
+            // The program lies in its own directory, where it looks for itself.
+            if (missing('kvelin')) {
+              fs.writeFile(dir + '/kvelin', '');
+              added = true;
+            }
+            if (ok && added) this.storageSave().then(resolve); else resolve(ok);
+          });
+        });
+      },
+      storageSave() {
+        const fs = this.fs;
+        const save = () => new Promise((resolve) => {
+          try {
+            fs.syncfs(false, (err) => resolve(!err));
+          } catch (e) {
+            resolve(false);
+          }
+        });
+        this.saving = (this.saving || Promise.resolve(true)).then(save, save);
+        return this.saving;
+      },
+    };
+    return session;
+  }
+
+  // The browser's next turn, without a timer's clamping: a message to ourselves.
+  const turns = (() => {
+    const channel = new MessageChannel();
+    const queue = [];
+    channel.port1.onmessage = () => {
+      const f = queue.shift();
+      if (f) f();
+    };
+    return { post(f) { queue.push(f); channel.port2.postMessage(0); } };
+  })();
+
+  function start() {
+    restartButton.hidden = true;
+    statusLine.textContent = 'Načítá se…';
+    diag.state = 'loading';
+    diag.exitCode = null;
+    diag.frames = 0;
+    diag.firstFrameMs = null;
+    diag.tones = [];
+    diag.delays = 0;
+    diag.consoleText = '';
+    const session = makeSession();
+    current = session;
+    createKvelin({
+      kv: session,
+      print: (text) => console.log(text),
+      printErr: (text) => console.log(text),
+      onAbort: (what) => {
+        if (!session.over) session.ended(255);
+        statusLine.textContent = 'Program skončil chybou: ' + what;
+      },
+    }).catch((e) => {
+      if (!session.over) session.ended(255);
+      statusLine.textContent = 'Program nelze spustit: ' + e;
+    });
+  }
+
+  restartButton.addEventListener('click', () => {
+    if (diag.state === 'ended') start();
+  });
+  document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
+  document.getElementById('snapshot').addEventListener('click', snapshot);
+
+  // ---- keys ----
+  // Keys that stay the browser's: closing, opening and switching tabs and windows, full
+  // screen and the developer tools.
+  function browserKey(e) {
+    if (e.metaKey) return true;
+    if (e.key === 'F11' || e.key === 'F12') return true;
+    if (e.ctrlKey && (e.shiftKey || ['w', 'W', 't', 'T', 'n', 'N', 'q', 'Q', 'Tab', 'PageUp', 'PageDown'].includes(e.key))) return true;
+    return false;
+  }
+  const modifierKeys = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock',
+    'ScrollLock', 'OS', 'Dead', 'Process', 'Unidentified', 'Compose', 'Fn']);
+  let printScreenDown = false;
+
+  function modsOf(e) {
+    const altGr = e.getModifierState && e.getModifierState('AltGraph');
+    return (e.shiftKey ? 1 : 0) | (altGr ? 8 : (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0));
+  }
+
+  window.addEventListener('keydown', (e) => {
+    audio.resume();
+    if (browserKey(e)) return;
+    e.preventDefault();
+    if (e.key === 'Enter' && e.altKey) {
+      if (!e.repeat) toggleFullScreen();
+      return;
+    }
+    if (e.key === 'PrintScreen') {
+      printScreenDown = true;
+      if (!e.repeat) snapshot();
+      return;
+    }
+    if (modifierKeys.has(e.key) || !current) return;
+    current.push({ t: 1, a: modsOf(e), s: e.key + '\n' + e.code });
+  }, true);
+  window.addEventListener('keyup', (e) => {
+    // Some desktops keep Print Screen's press for themselves and let only its release through.
+    if (e.key === 'PrintScreen') {
+      if (!printScreenDown) snapshot();
+      printScreenDown = false;
+      e.preventDefault();
+    }
+  }, true);
+
+  // ---- pointer and touch ----
+  // The pointer's place on the page: the scale and the bars undone, clamped to the page.
+  function pagePoint(e) {
+    const r = canvas.getBoundingClientRect();
+    const x = Math.floor((e.clientX - r.left) * PAGE_W / r.width);
+    const y = Math.floor((e.clientY - r.top) * PAGE_H / r.height);
+    return [Math.min(PAGE_W - 1, Math.max(0, x)), Math.min(PAGE_H - 1, Math.max(0, y))];
+  }
+  let buttons = 0;
+  function sendButtons(e, mask) {
+    const [x, y] = pagePoint(e);
+    if (mask !== buttons) {
+      buttons = mask;
+      if (current) current.push({ t: 3, a: mask, b: x, c: y });
+    } else if (current) {
+      current.push({ t: 2, a: x, b: y });
+    }
+  }
+  // A finger held down is the left button held; DOM button bits are the driver's (1 left, 2 right, 4 middle).
+  const maskOf = (e) => (e.pointerType === 'touch' ? (e.type === 'pointerup' || e.type === 'pointercancel' ? 0 : 1) : e.buttons & 7);
+  canvas.addEventListener('pointerdown', (e) => {
+    audio.resume();
+    e.preventDefault();
+    canvas.focus({ preventScroll: true });
+    try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* the pointer is gone already */ }
+    sendButtons(e, maskOf(e));
+  });
+  canvas.addEventListener('pointermove', (e) => {
+    if (!current) return;
+    if ((e.pointerType === 'touch' ? buttons : e.buttons & 7) !== buttons) {
+      sendButtons(e, e.pointerType === 'touch' ? buttons : e.buttons & 7);
+      return;
+    }
+    const [x, y] = pagePoint(e);
+    current.push({ t: 2, a: x, b: y });
+  });
+  for (const type of ['pointerup', 'pointercancel']) {
+    canvas.addEventListener(type, (e) => {
+      e.preventDefault();
+      sendButtons(e, maskOf(e));
+    });
+  }
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  // A button let go outside the page would otherwise stay held for ever.
+  window.addEventListener('blur', () => {
+    if (buttons && current) {
+      buttons = 0;
+      current.push({ t: 3, a: 0, b: 0, c: 0 });
+    }
+  });
+
+  // ---- the key bar, for a touch screen with no keyboard ----
+  const keyCodes = { q: 'KeyQ', g: 'KeyG' };
+  if (switches.has('keybar') || (window.matchMedia && matchMedia('(pointer: coarse)').matches)) {
+    keybar.classList.add('shown');
+  }
+  keybar.addEventListener('pointerdown', (e) => {
+    const b = e.target.closest('button[data-key]');
+    if (!b) return;
+    e.preventDefault();
+    audio.resume();
+    const key = b.dataset.key;
+    const code = keyCodes[key] || (/^[0-9]$/.test(key) ? 'Digit' + key : key);
+    if (current) current.push({ t: 1, a: 0, s: key + '\n' + code });
+  });
+
+  // ---- leaving the page ----
+  // Closing or reloading the tab is the break that closing the window is: the program takes
+  // it at once, as far as a closing page lets it finish; every file it closed is stored already.
+  window.addEventListener('pagehide', () => {
+    if (current && diag.state === 'running') current.push({ t: 4 });
+  });
+
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+  layout();
+  start();
+})();

@@ -1,0 +1,69 @@
+# The web page's build (under emscripten): the program, the shared platform and the web backend.
+# The build-time tools run on the host: a native build (KVELIN_HOST_BUILD) has made the font and
+# console-font sources and the CP852 data files, and this build compiles and copies what it made.
+set(KVELIN_HOST_BUILD "" CACHE PATH "The native build whose tools made the generated sources")
+if(NOT KVELIN_HOST_BUILD OR NOT EXISTS ${KVELIN_HOST_BUILD}/gen/console_font.cpp)
+  message(FATAL_ERROR "The web build needs a native build's generated sources: -DKVELIN_HOST_BUILD=DIR (make web makes one)")
+endif()
+set(HOST_GEN ${KVELIN_HOST_BUILD}/gen)
+set(SITE_DIR ${CMAKE_BINARY_DIR}/site)
+file(MAKE_DIRECTORY ${SITE_DIR})
+
+function(kv_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+endfunction()
+
+file(GLOB PROGRAM_SOURCES CONFIGURE_DEPENDS
+  src/app/*.cpp src/settings/*.cpp src/scores/*.cpp src/help/*.cpp src/ui/*.cpp)
+kv_library(kv_program ${PROGRAM_SOURCES})
+
+set(PLATFORM_DEVICES machine dos console graph input sound host)
+list(TRANSFORM PLATFORM_DEVICES PREPEND src/platform/ OUTPUT_VARIABLE PLATFORM_DIRS)
+list(TRANSFORM PLATFORM_DIRS APPEND /*.cpp OUTPUT_VARIABLE PLATFORM_GLOBS)
+file(GLOB PLATFORM_SOURCES CONFIGURE_DEPENDS ${PLATFORM_GLOBS})
+kv_library(kv_platform ${PLATFORM_SOURCES})
+
+# The fonts and the console font, as the host's tools made them.
+file(GLOB IMAGE_SOURCES ${HOST_GEN}/font_*.cpp)
+list(FILTER IMAGE_SOURCES EXCLUDE REGEX "_bad\\.cpp$")
+kv_library(kv_images ${IMAGE_SOURCES})
+kv_library(kv_confont ${HOST_GEN}/console_font.cpp)
+target_link_libraries(kv_platform PUBLIC kv_confont)
+
+file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
+list(FILTER WEB_SOURCES EXCLUDE REGEX "web_main\\.cpp$")
+kv_library(kv_backend_web ${WEB_SOURCES})
+
+set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/src/platform/web/page)
+add_executable(kvelin src/platform/web/web_main.cpp)
+# wasm-ld finds symbols in any archive of the line, whatever the order.
+target_link_libraries(kvelin PRIVATE
+  kv_program kv_images kv_platform kv_backend_web)
+set_target_properties(kvelin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR} SUFFIX ".js")
+# The program's waits unwind to the browser (ASYNCIFY); each start is a fresh instance of the
+# module, so that a restart begins with every global at zero; the page's own code follows the
+# module's in kvelin.js.
+target_link_options(kvelin PRIVATE
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  "-sASYNCIFY_IMPORTS=[kv_sleep,kv_halt,kv_storage_open,kv_storage_save]"
+  -sMODULARIZE -sEXPORT_NAME=createKvelin -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=16777216 -sMAXIMUM_MEMORY=268435456
+  -sEXPORTED_RUNTIME_METHODS=FS -sFILESYSTEM=1 -lidbfs.js
+  --extern-post-js ${WEB_PAGE_DIR}/kvelin-page.js)
+set_property(TARGET kvelin APPEND PROPERTY LINK_DEPENDS ${WEB_PAGE_DIR}/kvelin-page.js)
+
+# The rest of the site: the page and the data files that the game directory gets on first use.
+set(SITE_FILES)
+foreach(pair "${WEB_PAGE_DIR}/index.html:index.html" "${KVELIN_HOST_BUILD}/game/HELP.TXT:HELP.TXT"
+             "${KVELIN_HOST_BUILD}/game/credits.tex:credits.tex")
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 src)
+  list(GET pair 1 dst)
+  add_custom_command(OUTPUT ${SITE_DIR}/${dst}
+    COMMAND ${CMAKE_COMMAND} -E copy ${src} ${SITE_DIR}/${dst}
+    DEPENDS ${src} COMMENT "Site: ${dst}")
+  list(APPEND SITE_FILES ${SITE_DIR}/${dst})
+endforeach()
+add_custom_target(site ALL DEPENDS ${SITE_FILES})
+add_dependencies(site kvelin)

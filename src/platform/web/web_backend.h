@@ -1,0 +1,35 @@
+// The web page's backend: the pieces that talk to each other, and to the page's own code.
+// The page's code (page/kvelin-page.js) hands every run of the module a session object,
+// Module.kv, that the EM_JS functions of these files call.
+#pragma once
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <string>
+
+// ---- the machine (web_machine.cpp) ----
+// The clock's origin in performance.now() milliseconds, for the page's sound and figures.
+double WebClockOriginMs();
+// Tells the page where the program's clock starts (once, before the program's entry).
+void WebMachineStart();
+// Ends the run for good: the page shows the end with its exit code; never returns.
+[[noreturn]] void WebEndRun(int code);
+
+// ---- input (web_input.cpp) ----
+// Takes in every event that the page has queued; true when one of them was input that a
+// waiting program must look at.
+bool WebTakeEvents();
+
+// ---- the screen (web_video.cpp) ----
+// While graphics are off the page shows the text screen (the start-up lines, the farewell
+// lines, a run-time error report): shows it now if it changed since last shown (or always).
+void WebPresentTextScreen(bool force);
+
+// ---- storage (web_storage.cpp) ----
+// Mounts the game directory on the browser's storage, loads what it holds, copies in the data
+// files that are missing and makes it the current directory. False when the browser refused
+// the storage: the directory is then the page's memory only, and every save fails.
+bool WebStorageOpen();
+// Writes the game directory out to the browser's storage; false when that failed.
+bool WebStorageSave();

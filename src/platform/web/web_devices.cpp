@@ -1,0 +1,90 @@
+// The page's devices: the canvas (graphics page and text screen), the speaker, the console and the mouse.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/cp852.h"
+#include "platform/graph.h"
+#include "platform/graph/graph_state.h"
+#include "platform/machine/machine.h"
+#include "platform/web/web_backend.h"
+
+namespace {
+
+bool graphicsOn = false;         // between InitGraph and CloseGraph: the program's frames
+std::vector<uint8_t> textShown;  // the text screen as last shown while graphics are off
+
+// The picture as colour indices and its palette of 0xRRGGBB; the page turns it into colours
+// at once and puts it on the canvas at the next animation frame.
+EM_JS(void, kv_frame, (const uint8_t* pixels, int width, int height, const uint32_t* palette), {
+    Module.kv.frame(HEAPU8.subarray(pixels, pixels + width * height), width, height,
+                    HEAPU32.subarray(palette >> 2, (palette >> 2) + 16));
+});
+EM_JS(void, kv_graphics, (int on), { Module.kv.graphics(on != 0); });
+EM_JS(void, kv_tone, (double hz, double atUs), { Module.kv.tone(hz, atUs); });
+EM_JS(void, kv_console, (const char* utf8), { Module.kv.consoleWrite(UTF8ToString(utf8)); });
+
+std::string Utf8(const std::string& cp852) {
+    std::string out;
+    for (unsigned char b : cp852) {
+        char32_t c = cp852::ToUnicode(b);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+bool BkVideoDetect(int& driver, int& mode) {
+    driver = VGA;
+    mode = VGAHi;
+    return true;
+}
+
+void BkVideoOpen() {
+    graphicsOn = true;
+    kv_graphics(1);
+}
+
+void BkVideoClose() {
+    graphicsOn = false;
+    textShown.clear();
+    kv_graphics(0);
+}
+
+void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* palette) {
+    kv_frame(pixels, width, height, palette);
+}
+
+void WebPresentTextScreen(bool force) {
+    // While graphics are open the pacing shows every picture, the text screen included.
+    if (graphicsOn || CurrentDisplayMode() != DisplayMode::Text) return;
+    std::vector<uint8_t> pixels;
+    uint32_t palette[16];
+    int height = ComposeFrame(pixels, palette, false);
+    if (!force && pixels == textShown) return;
+    textShown = pixels;
+    kv_frame(pixels.data(), kPageWidth, height, palette);
+}
+
+void BkSpeaker(double hz, uint64_t atUs) { kv_tone(hz, double(atUs)); }
+
+void BkConsoleWrite(const std::string& cp852) { kv_console(Utf8(cp852).c_str()); }
+void BkConsoleColor(int) {}
+void BkConsoleClear() {}
+
+// A mouse comes with the page: a pointer or a finger.
+bool BkMousePresent() { return true; }
+
+// The browser cannot move the pointer: the program's cursor goes there until the pointer moves.
+void BkMouseWarp(int x, int y) { MouseDevMove(x, y); }

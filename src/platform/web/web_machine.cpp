@@ -1,0 +1,108 @@
+// The web page's machine: the clock, waits that give the browser its turn, the end of a run, memory.
+#include <emscripten.h>
+#include <emscripten/heap.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/machine/machine.h"
+#include "platform/web/web_backend.h"
+
+namespace {
+
+const double clockOriginMs = emscripten_get_now();
+// A loop that polls the keyboard without ever waiting would hold the browser's only thread;
+// after this long without a turn of its own the browser gets one anyway.
+constexpr double kLongestHoldMs = 50;
+double lastTurnMs = clockOriginMs;
+
+// The program sleeps until the deadline (performance.now() milliseconds): the page's code
+// runs meanwhile. An idle sleep ends early when input comes; a timed one ends on time.
+EM_JS(void, kv_sleep, (double deadlineMs, int idle), {
+    return Asyncify.handleSleep(function(wakeUp) { Module.kv.sleep(deadlineMs, idle != 0, wakeUp); });
+});
+
+// A sleep that never ends: the run is over and its instance stays as it stopped.
+EM_JS(void, kv_halt, (int code), {
+    return Asyncify.handleSleep(function(wakeUp) { Module.kv.ended(code); });
+});
+
+EM_JS(void, kv_attach, (double originMs), { Module.kv.attach(FS, originMs); });
+
+void Sleep(double deadlineMs, bool idle) {
+    kv_sleep(deadlineMs, idle ? 1 : 0);
+    lastTurnMs = emscripten_get_now();
+}
+
+}  // namespace
+
+double WebClockOriginMs() { return clockOriginMs; }
+
+void WebEndRun(int code) {
+    kv_halt(code);
+    // The page never wakes an ended run; should it, the run stays ended.
+    for (;;) kv_halt(code);
+}
+
+uint64_t BkNowUs() {
+    double us = (emscripten_get_now() - clockOriginMs) * 1000.0;
+    return us > 0 ? static_cast<uint64_t>(us) : 0;
+}
+
+void BkPollInput() {
+    WebTakeEvents();
+    if (emscripten_get_now() - lastTurnMs >= kLongestHoldMs) {
+        Sleep(emscripten_get_now(), false);
+        WebTakeEvents();
+    }
+}
+
+void BkLongPause(uint64_t) {}
+
+void BkWait(uint64_t untilUs, bool idle) {
+    // A wait for the user while no button is held may run on to the refresh after next: any
+    // input still ends it at once, and a screen that only waits wakes half as often.
+    if (idle) {
+        int x = 0, y = 0, held = 0;
+        MouseDevState(x, y, held);
+        if (held == 0) untilUs += kRefreshUs;
+    }
+    if (WebTakeEvents() && idle) return;
+    WebPresentTextScreen(false);
+    if (BkNowUs() >= untilUs) return;
+    Sleep(clockOriginMs + double(untilUs) / 1000.0, idle);
+    WebTakeEvents();
+}
+
+void BkExit(int code) {
+    // What the program left on the speaker stops with it; the last picture stays.
+    BkSpeaker(0, BkNowUs());
+    WebPresentTextScreen(true);
+    // Halt has written out every open file: it all goes to storage before the page says the
+    // run has ended, so that a restart finds it.
+    WebStorageSave();
+    WebEndRun(code);
+}
+
+void BkEvent(const std::string&) {}
+
+int BkFileFault(FileOp, const std::string&) { return 0; }
+
+int BkFileSaved(const std::string&) {
+    // A file that the browser's storage did not take is no file saved: the program hears of
+    // it as of a disk that would not write.
+    return WebStorageSave() ? 0 : 101;
+}
+
+void BkMemory(int64_t& available, int64_t& largestBlock) {
+    // What the heap may still grow by: the page's memory has one ceiling and no fragments to speak of.
+    auto top = reinterpret_cast<uintptr_t>(sbrk(0));
+    size_t ceiling = emscripten_get_heap_max();
+    available = ceiling > top ? static_cast<int64_t>(ceiling - top) : 0;
+    largestBlock = available;
+}
+
+// Runs once, when the module has started, before the program's entry.
+void WebMachineStart() { kv_attach(clockOriginMs); }
