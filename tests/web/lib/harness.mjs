@@ -3,6 +3,7 @@
 // tones, console and files read back for comparison with the simulated PC's.
 // A scenario file calls run(async (t) => { ... }) and is started as
 //   node SCENARIO.mjs SITE_DIR BUILD_DIR
+import crypto from 'node:crypto';
 import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -85,6 +86,25 @@ const FRAME_EXPR = `(() => {
   let s = '';
   for (let i = 0; i < rgb.length; i += 32768) s += String.fromCharCode.apply(null, rgb.subarray(i, i + 32768));
   return { width: f.width, height: f.height, bytes: f.rgba.length, opaque, frames: k.frames, b64: btoa(s) };
+})()`;
+
+// A picture as the page hands it over (RGBA, opaque), as one SHA-1, the page's and the
+// simulated PC's alike. The page's is the browser's WebCrypto, which digests off the page's
+// thread: a loop over the picture in the page, or handing the whole picture over, would hold
+// that thread up for several milliseconds, long enough to stretch a tone it is timing.
+export function pictureHash({ width, height, rgb }) {
+  const rgba = Buffer.alloc(width * height * 4, 255);
+  for (let i = 0; i < width * height; i++) rgb.copy(rgba, i * 4, i * 3, i * 3 + 3);
+  return crypto.createHash('sha1').update(rgba).digest('hex');
+}
+// The digest of the page's last picture, once it has shown a picture since frame SEEN.
+const hashExpr = (seen) => `(async () => {
+  const k = window.kvelin;
+  if (!k || !k.lastFrame || k.frames === ${seen}) return null;
+  const frames = k.frames, f = k.lastFrame();
+  if (!f) return null;
+  const d = new Uint8Array(await crypto.subtle.digest('SHA-1', f.rgba));
+  return { width: f.width, height: f.height, frames, hash: Array.from(d, (b) => b.toString(16).padStart(2, '0')).join('') };
 })()`;
 
 // Where two pictures differ: null when they are the same.
@@ -187,21 +207,21 @@ async function openPage(t, browser, query, { touch = false } = {}) {
     // not within the time, leaving the page's last picture as page-NAME.png.
     async expectScreen(run, name) {
       const expected = run.shot(name);
+      const want = pictureHash(expected);
       p.at(`waiting for ${name}`);
       const end = Date.now() + SCREEN_MS;
-      let seen = -1, last = null, diff = 'no picture yet';
+      let seen = -1;
       for (;;) {
         p.check();
-        const frames = await p.peek('window.kvelin ? kvelin.frames : -1');
-        if (frames !== seen) {
-          seen = frames;
-          last = await p.frame();
-          if (last) {
-            diff = pictureDifference(last, expected);
-            if (!diff) return last;
-          }
+        const got = await p.peek(hashExpr(seen));
+        if (got) {
+          seen = got.frames;
+          if (got.width === expected.width && got.height === expected.height && got.hash === want) return got;
         }
         if (Date.now() > end) {
+          // Only now the whole picture comes over, to say where it differs.
+          const last = await p.frame();
+          const diff = last ? pictureDifference(last, expected) : 'no picture yet';
           if (last) writePng(path.join(t.work, `page-${name}`), last);
           t.keep = true;
           const s = await p.state();
