@@ -21,7 +21,7 @@ void WebMachineStart();
 // waiting program must look at.
 bool WebTakeEvents();
 
-// ---- the screen (web_video.cpp) ----
+// ---- the screen (web_devices.cpp) ----
 // While graphics are off the page shows the text screen (the start-up lines, the farewell
 // lines, a run-time error report): shows it now if it changed since last shown (or always).
 void WebPresentTextScreen(bool force);

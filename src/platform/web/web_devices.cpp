@@ -23,6 +23,7 @@ EM_JS(void, kv_frame, (const uint8_t* pixels, int width, int height, const uint3
 });
 EM_JS(void, kv_graphics, (int on), { Module.kv.graphics(on != 0); });
 EM_JS(void, kv_tone, (double hz, double atUs), { Module.kv.tone(hz, atUs); });
+EM_JS(void, kv_mouse_found, (), { Module.kv.mouseFound(); });
 EM_JS(void, kv_console, (const char* utf8), { Module.kv.consoleWrite(UTF8ToString(utf8)); });
 
 std::string Utf8(const std::string& cp852) {
@@ -83,8 +84,12 @@ void BkConsoleWrite(const std::string& cp852) { kv_console(Utf8(cp852).c_str());
 void BkConsoleColor(int) {}
 void BkConsoleClear() {}
 
-// A mouse comes with the page: a pointer or a finger.
-bool BkMousePresent() { return true; }
+// A mouse comes with the page: a pointer or a finger. The program has it from its driver's
+// reset on, and the host's pointer then gives way to the program's cursor.
+bool BkMousePresent() {
+    kv_mouse_found();
+    return true;
+}
 
 // The browser cannot move the pointer: the program's cursor goes there until the pointer moves.
 void BkMouseWarp(int x, int y) { MouseDevMove(x, y); }

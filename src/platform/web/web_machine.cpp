@@ -29,6 +29,9 @@ EM_JS(void, kv_halt, (int code), {
     return Asyncify.handleSleep(function(wakeUp) { Module.kv.ended(code); });
 });
 
+// The speaker falls silent now, whatever the program left on (no switch of the program's).
+EM_JS(void, kv_silence, (), { Module.kv.silence(); });
+
 EM_JS(void, kv_attach, (double originMs), { Module.kv.attach(FS, originMs); });
 
 void Sleep(double deadlineMs, bool idle) {
@@ -78,7 +81,7 @@ void BkWait(uint64_t untilUs, bool idle) {
 
 void BkExit(int code) {
     // What the program left on the speaker stops with it; the last picture stays.
-    BkSpeaker(0, BkNowUs());
+    kv_silence();
     WebPresentTextScreen(true);
     // Halt has written out every open file: it all goes to storage before the page says the
     // run has ended, so that a restart finds it.

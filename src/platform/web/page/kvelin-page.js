@@ -28,7 +28,7 @@
   // ---- what anyone may look at: window.kvelin ----
   const diag = {
     state: 'loading', exitCode: null, frames: 0, firstFrameMs: null, tones: [], delays: 0,
-    consoleText: '', shown: null, run: null,
+    consoleText: '', shown: null, shownHash: null, run: null,
   };
   const kvelin = {};
   for (const name of ['state', 'exitCode', 'frames', 'firstFrameMs', 'tones', 'delays']) {
@@ -38,6 +38,19 @@
   kvelin.lastFrame = () => {
     const f = diag.shown;
     return f ? { width: f.width, height: f.height, rgba: new Uint8ClampedArray(f.data) } : null;
+  };
+  // A checksum of the shown picture (FNV-1a over its RGBA words), made once per frame and only
+  // when asked: a test compares it before it takes the megabyte of pixels off the page's thread.
+  kvelin.frameHash = () => {
+    const f = diag.shown;
+    if (!f) return null;
+    if (diag.shownHash === null) {
+      const words = new Uint32Array(f.data.buffer);
+      let h = 0x811C9DC5;
+      for (let i = 0; i < words.length; ++i) h = Math.imul(h ^ words[i], 0x01000193);
+      diag.shownHash = h >>> 0;
+    }
+    return diag.shownHash;
   };
   kvelin.console = () => diag.consoleText;
   kvelin.readFile = (name) => {
@@ -102,6 +115,7 @@
     screen2d.putImageData(img, 0, top);
     if (diag.shown && diag.shown.width === img.width && diag.shown.height === img.height) spare = diag.shown;
     diag.shown = img;
+    diag.shownHash = null;
     diag.frames += 1;
     if (diag.firstFrameMs === null) diag.firstFrameMs = performance.now();
   }
@@ -115,13 +129,15 @@
     canvas.style.width = (PAGE_W * scale / dpr) + 'px';
     canvas.style.height = (PAGE_H * scale / dpr) + 'px';
   }
+  // The area changes with the window, full screen and the key bar coming up.
+  if (window.ResizeObserver) new ResizeObserver(layout).observe(area);
   window.addEventListener('resize', layout);
   document.addEventListener('fullscreenchange', layout);
 
   // The program draws its own mouse cursor: the host's pointer hides over the canvas while
   // the program has a mouse on its graphics page.
   function updatePointer() {
-    const hide = diag.state === 'running' && graphicsOn && !switches.has('nomouse');
+    const hide = diag.state === 'running' && graphicsOn && !!current && current.hasMouse;
     canvas.style.cursor = hide ? 'none' : 'default';
   }
 
@@ -163,6 +179,9 @@
   // clock; the audio clock is tied to it once and moved only while the speaker is quiet.
   const audio = {
     ctx: null, osc: null, gain: null, base: null, sounding: false,
+    // The first gesture's resume takes a few milliseconds: the switches asked meanwhile wait
+    // for it, and those whose time has not passed by then are played.
+    resuming: null, waiting: [],
     init() {
       const Ctx = window.AudioContext || window.webkitAudioContext;
       if (!Ctx) return;
@@ -179,16 +198,36 @@
       }
     },
     resume() {
-      if (this.ctx && this.ctx.state === 'suspended') this.ctx.resume().catch(() => {});
+      if (!this.ctx || this.ctx.state !== 'suspended' || this.resuming) return;
+      const done = () => {
+        this.resuming = null;
+        const waiting = this.waiting;
+        this.waiting = [];
+        if (!this.running()) return;
+        for (const w of waiting) {
+          if (this.switchTo(w.hz, w.atPerfMs, true)) w.record.played = true;
+        }
+      };
+      this.resuming = this.ctx.resume().then(done, done);
     },
     running() { return !!this.ctx && this.ctx.state === 'running'; },
+    // A switch of the program's speaker, recorded in RECORD: played now, kept for the resume
+    // under way, or skipped while the page has had no gesture.
+    play(hz, atPerfMs, record) {
+      if (this.running()) {
+        record.played = this.switchTo(hz, atPerfMs, false);
+      } else if (this.resuming) {
+        this.waiting.push({ hz: hz, atPerfMs: atPerfMs, record: record });
+      }
+    },
     // Audio-clock seconds minus performance-clock seconds, as the output is heard now.
     measureBase() {
       const ts = this.ctx.getOutputTimestamp ? this.ctx.getOutputTimestamp() : null;
       if (ts && ts.performanceTime > 0) return ts.contextTime - ts.performanceTime / 1000;
       return this.ctx.currentTime - performance.now() / 1000;
     },
-    switchTo(hz, atPerfMs) {
+    // Schedules the switch; false when it would be late and onlyOnTime is set (it is then left out).
+    switchTo(hz, atPerfMs, onlyOnTime) {
       const quiet = !this.sounding;
       if (quiet) {
         const base = this.measureBase();
@@ -196,6 +235,7 @@
       }
       let t = this.base + atPerfMs / 1000 + AUDIO_LATENCY_S;
       if (t < this.ctx.currentTime) {
+        if (onlyOnTime) return false;
         // Late after all (the tab was held up): the timeline moves on if it may, else the switch is now.
         if (quiet) this.base += this.ctx.currentTime - t;
         t = this.ctx.currentTime;
@@ -207,6 +247,7 @@
         this.gain.gain.setValueAtTime(0, t);
       }
       this.sounding = hz > 0;
+      return true;
     },
   };
   audio.init();
@@ -218,6 +259,9 @@
   function makeSession() {
     const session = {
       events: [], waker: null, fs: null, originMs: 0, over: false, saving: null,
+      // The storage answered when the directory was loaded: only then may it be written out,
+      // or a save would put the empty directory in place of what the storage holds.
+      storageOk: false, hasMouse: false,
       takeEvent() { return this.events.shift(); },
       attach(fs, originMs) {
         this.fs = fs;
@@ -283,10 +327,18 @@
         graphicsOn = on;
         updatePointer();
       },
+      mouseFound() {
+        this.hasMouse = true;
+        updatePointer();
+      },
       tone(hz, atUs) {
-        const played = audio.running();
-        diag.tones.push({ atUs: atUs, hz: hz, played: played });
-        if (played) audio.switchTo(hz, this.originMs + atUs / 1000);
+        const record = { atUs: atUs, hz: hz, played: false };
+        diag.tones.push(record);
+        audio.play(hz, this.originMs + atUs / 1000, record);
+      },
+      silence() {
+        audio.waiting = [];
+        if (audio.running() && audio.sounding) audio.switchTo(0, performance.now(), false);
       },
       consoleWrite(text) { diag.consoleText += text; },
       hasSwitch(name) { return switches.has(name); },
@@ -305,6 +357,7 @@
           const load = ok ? new Promise((r) => fs.syncfs(true, (err) => r(!err))) : Promise.resolve(false);
           Promise.all([load, dataFiles]).then(([loaded, data]) => {
             ok = ok && loaded;
+            this.storageOk = ok;
             let added = false;
             const missing = (name) => !fs.analyzePath(dir + '/' + name).exists;
             // The data files are the player's to keep: copied once, never overwritten.
@@ -325,6 +378,7 @@
       },
       storageSave() {
         const fs = this.fs;
+        if (!this.storageOk) return Promise.resolve(false);
         const save = () => new Promise((resolve) => {
           try {
             fs.syncfs(false, (err) => resolve(!err));
@@ -381,6 +435,12 @@
   });
   document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
   document.getElementById('snapshot').addEventListener('click', snapshot);
+  // The page's buttons never keep the keyboard: Space or Enter after a click go to the program,
+  // not to the button again.
+  for (const b of document.querySelectorAll('button')) {
+    b.addEventListener('mousedown', (e) => e.preventDefault());
+    b.addEventListener('click', () => { b.blur(); canvas.focus({ preventScroll: true }); });
+  }
 
   // ---- keys ----
   // Keys that stay the browser's: closing, opening and switching tabs and windows, full
@@ -421,8 +481,9 @@
     if (e.key === 'PrintScreen') {
       if (!printScreenDown) snapshot();
       printScreenDown = false;
-      e.preventDefault();
     }
+    // A release has its own default actions in some browsers (Alt alone opens the menu bar).
+    if (!browserKey(e)) e.preventDefault();
   }, true);
 
   // ---- pointer and touch ----
@@ -481,6 +542,10 @@
   if (switches.has('keybar') || (window.matchMedia && matchMedia('(pointer: coarse)').matches)) {
     keybar.classList.add('shown');
   }
+  // A finger on the page brings the bar up too, should the screen not say that it is a touch screen.
+  canvas.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'touch') keybar.classList.add('shown');
+  });
   keybar.addEventListener('pointerdown', (e) => {
     const b = e.target.closest('button[data-key]');
     if (!b) return;
