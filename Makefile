@@ -14,9 +14,10 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 run: build
 	cd $(BUILD)/game && ./kvelin
 
-# The real-window scenarios run alone after the rest; they live on real time and real sound,
-# so one that a busy machine disturbed gets a second try.
-test: build
+# The web page's scenarios drive the site that `make web` builds, so it is built first; they
+# run one at a time (RUN_SERIAL) among the rest. The real-window scenarios run alone after the
+# rest; they live on real time and real sound, so one that a busy machine disturbed gets a second try.
+test: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -E '^real_'
 	ctest --test-dir $(BUILD) --output-on-failure -R '^real_' --repeat until-pass:2
 
@@ -30,10 +31,11 @@ deps:
 	@tools/install-deps.sh
 
 # A build of its own (the same build type as the shipped one) with the benchmarks in it; the tests' build is left alone.
-bench: deps
+# The web page's figures come from the site that `make web` builds.
+bench: deps web
 	@[ -f $(BENCH_BUILD)/CMakeCache.txt ] || cmake -S . -B $(BENCH_BUILD) -DKVELIN_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target kvelin kvelin-bench bench_pages bench_present bench_credits bench_tones
-	tools/bench.sh $(BENCH_BUILD)
+	tools/bench.sh $(BENCH_BUILD) $(WEB_BUILD)/site
 
 # The web page: the build-time tools run in a native build of their own (build-web/host), whose
 # generated sources and data files the emscripten build takes; the site is build-web/site.

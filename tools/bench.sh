@@ -1,10 +1,15 @@
 #!/bin/sh
 # Prints every performance figure beside its goal, as one table: `make bench`.
-# Usage: tools/bench.sh BUILD_DIR   (a build configured with -DKVELIN_BENCH=ON and built)
+# Usage: tools/bench.sh BUILD_DIR [SITE_DIR]   (a build configured with -DKVELIN_BENCH=ON and
+# built; the web page's site, build-web/site unless given)
 # The page figures come from Google Benchmark on the simulated PC; the process figures from the
-# real kvelin under a display of its own (Xvfb), driven by xdotool and read from /proc.
+# real kvelin under a display of its own (Xvfb), driven by xdotool and read from /proc; the web
+# page's from the built site in headless Chromium (tests/web/bench.mjs).
 set -u
 build=$(cd "${1:-build-bench}" && pwd)
+site=${2:-build-web/site}
+[ -d "$site" ] && site=$(cd "$site" && pwd)
+web=$(cd "$(dirname "$0")/../tests/web" && pwd)
 game=$build/game
 bench=$build/bench
 work=$(mktemp -d /tmp/kvelin-bench-XXXXXX)
@@ -23,7 +28,8 @@ for f in "$game/kvelin" "$game/kvelin-bench" "$bench/bench_pages" "$bench/bench_
          "$bench/bench_credits" "$bench/bench_tones"; do
   [ -x "$f" ] || fail "$f is missing: configure with -DKVELIN_BENCH=ON and build (make bench does both)"
 done
-for tool in Xvfb xdotool awk; do
+[ -f "$site/kvelin.wasm" ] || fail "no web site in $site: make web builds it (make bench does)"
+for tool in Xvfb xdotool awk node chromium; do
   command -v $tool >/dev/null 2>&1 || fail "$tool is missing (tools/install-deps.sh installs it)"
 done
 
@@ -240,6 +246,10 @@ row "speaker: tone lengths in the recorded audio" "within 0.1 ms" "$len ms" "$([
 row "speaker: pitch against the timer-quantised value" "within 0.5 %" "$pitch %" "$([ $tones_rc = 0 ] && below "$pitch" 0.5 || echo NO)"
 note "$tones"
 sed -n "2,3p" "$work/tones.txt" | while read -r l; do note "$l"; done
+
+echo "The web page (headless Chromium, build-web/site) ..." >&2
+"$web/install.sh" >&2 || fail "the web tests' packages could not be installed"
+node "$web/bench.mjs" "$site" "$rows" || fail "the web page's figures could not be taken"
 
 echo >&2
 awk -F '\t' '

@@ -9,7 +9,8 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
-const [site, rowsFile] = process.argv.slice(2);
+const [siteArg, rowsFile] = process.argv.slice(2);
+const site = siteArg && path.resolve(siteArg);
 if (!site || !rowsFile) {
   console.error('usage: node bench.mjs SITE_DIR ROWS_FILE');
   process.exit(2);
@@ -50,27 +51,45 @@ const HOOKS = `(() => {
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...a) {
     const r = put.apply(this, a);
-    b.puts.push(performance.now());
+    b.puts.push([performance.now(), a[0].height]);
     return r;
   };
+  // The sounds that reach the speakers, as runs of samples that are not silent: an audio
+  // worklet beside the destination counts the context's own sample frames, exactly.
+  const RECORDER = \`registerProcessor('bench-recorder', class extends AudioWorkletProcessor {
+    constructor() { super(); this.on = false; this.start = 0; this.last = 0; }
+    process(inputs) {
+      const ch = inputs[0] && inputs[0][0];
+      const n = ch ? ch.length : 128;
+      for (let i = 0; i < n; i++) {
+        const f = currentFrame + i;
+        if (ch && ch[i] !== 0) {
+          if (!this.on) { this.on = true; this.start = f; }
+          this.last = f;
+        } else if (this.on && f - this.last > 2) {
+          this.port.postMessage([this.start, this.last + 1]);
+          this.on = false;
+        }
+      }
+      return true;
+    }
+  });\`;
   const connect = AudioNode.prototype.connect;
-  const taps = new WeakMap();
+  const recorders = new WeakMap();
   AudioNode.prototype.connect = function (target, ...rest) {
     if (target instanceof AudioDestinationNode) {
       const ctx = target.context;
-      if (!taps.has(ctx)) {
-        const tap = ctx.createScriptProcessor(4096, 1, 1);
+      if (!recorders.has(ctx)) {
         b.rate = ctx.sampleRate;
-        tap.onaudioprocess = (e) => {
-          const s = e.inputBuffer.getChannelData(0);
-          let any = false;
-          for (let i = 0; i < s.length; i++) if (s[i] !== 0) { any = true; break; }
-          b.audio.push({ t: e.playbackTime, n: s.length, s: any ? Array.from(s) : null });
-        };
-        connect.call(tap, target);
-        taps.set(ctx, tap);
+        const url = URL.createObjectURL(new Blob([RECORDER], { type: 'text/javascript' }));
+        recorders.set(ctx, ctx.audioWorklet.addModule(url).then(() => {
+          const node = new AudioWorkletNode(ctx, 'bench-recorder');
+          node.port.onmessage = (e) => b.audio.push(e.data);
+          connect.call(node, target);
+          return node;
+        }));
       }
-      connect.call(this, taps.get(ctx));
+      recorders.get(ctx).then((node) => connect.call(this, node));
     }
     return connect.call(this, target, ...rest);
   };
@@ -94,19 +113,27 @@ async function open(b, query = '') {
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   await page.evaluateOnNewDocument(HOOKS);
   await page.goto(`${origin}/${query}`, { waitUntil: 'load' });
-  await page.waitForFunction('window.kvelin && kvelin.frames > 0 && kvelin.lastFrame().height === 480', { timeout: 20000 });
+  // The main menu: the first picture of the graphics page, after the start-up's text screen.
+  for (const end = Date.now() + 20000; !(await page.evaluate('__bench.puts.some((p) => p[1] === 480)'));) {
+    if (Date.now() > end) {
+      const s = await page.evaluate('JSON.stringify({ state: kvelin.state, frames: kvelin.frames, puts: __bench.puts.slice(-3) })');
+      throw new Error(`no main-menu picture within 20 s: ${s} (${errors.join('; ') || 'no error reported'})`);
+    }
+    await sleep(50);
+  }
   if (errors.length) throw new Error(`the page reported: ${errors.join('; ')}`);
   return page;
 }
 
 let failed = false;
 try {
-  // First frame: three loads, each on a fresh profile; the median beyond the start-up's pauses.
+  // First frame: three loads, each on a fresh profile; from the navigation's start to the first
+  // main-menu picture handed to the canvas, beyond the start-up's pauses; the median.
   const firsts = [];
   for (let i = 0; i < 3; i++) {
     const b = await browser();
     const page = await open(b);
-    firsts.push(await page.evaluate('kvelin.firstFrameMs') - STARTUP_PAUSES_MS);
+    firsts.push(await page.evaluate('__bench.puts.find((p) => p[1] === 480)[0]') - STARTUP_PAUSES_MS);
     await b.close();
   }
   const first = median(firsts);
@@ -140,7 +167,7 @@ try {
   const { keys, puts } = await page.evaluate('({ keys: __bench.keys, puts: __bench.puts })');
   const lat = [];
   for (const k of keys) {
-    const p = puts.slice(before).find((x) => x >= k);
+    const p = puts.slice(before).map((x) => x[0]).find((x) => x >= k);
     if (p !== undefined) lat.push(p - k);
   }
   const lmed = median(lat);
@@ -148,14 +175,16 @@ try {
   note(`${keys.length} keys, ${lat.length} with a frame after them; worst ${Math.max(...lat).toFixed(2)} ms`);
   await b.close();
 
-  // Tones: sounds on (Down to the sound item, Enter), then ticks and Enter tones; the recorded
-  // audio's sounds against the page's schedule of them.
+  // Tones: the sounds turned on (Down to item 4 and Enter: silent, as the tone comes before the
+  // toggle), Up twice to the player count, then rounds of Enter (33 Hz, 30 ms, the count goes up),
+  // Down and Up (a 20 Hz tick of 5 ms each); the recorded audio's sounds against the page's schedule.
   const b2 = await browser();
   page = await open(b2);
-  for (const k of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter']) { await page.keyboard.press(k); await sleep(150); }
+  for (const k of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter', 'ArrowUp', 'ArrowUp']) { await page.keyboard.press(k); await sleep(150); }
   const from = await page.evaluate('kvelin.tones.length');
-  for (let i = 0; i < 12; i++) { await page.keyboard.press(i % 3 === 2 ? 'Enter' : 'ArrowDown'); await sleep(250); }
-  // Enter on the sound item turned the sounds off and on again: every third key.
+  for (let i = 0; i < 12; i++) {
+    for (const k of ['Enter', 'ArrowDown', 'ArrowUp']) { await page.keyboard.press(k); await sleep(200); }
+  }
   await sleep(500);
   const rec = await page.evaluate('({ audio: __bench.audio, rate: __bench.rate, tones: kvelin.tones })');
   await b2.close();
@@ -168,18 +197,8 @@ try {
     if (s.hz > 0 && (!planned.length || planned[planned.length - 1].end !== null)) planned.push({ start: s.atUs, end: null });
     if (s.hz === 0 && planned.length && planned[planned.length - 1].end === null) planned[planned.length - 1].end = s.atUs;
   }
-  // The recording's sounds: runs of samples that are not silent, in context seconds.
-  const heard = [];
-  let on = null, lastT = null;
-  for (const blk of rec.audio) {
-    for (let i = 0; i < blk.n; i++) {
-      const v = blk.s ? blk.s[i] : 0;
-      const t = blk.t + i / rec.rate;
-      if (v !== 0 && on === null) on = t;
-      if (v === 0 && on !== null && t - lastT > 0.0004) { heard.push({ start: on, end: lastT + 1 / rec.rate }); on = null; }
-      if (v !== 0) lastT = t;
-    }
-  }
+  // The recording's sounds, in context seconds.
+  const heard = rec.audio.map(([start, end]) => ({ start: start / rec.rate, end: end / rec.rate }));
   const done = planned.filter((x) => x.end !== null);
   const firstPlanned = done.length ? done[0].start / 1e6 : 0;
   // The recording holds the sounds before the measured part too: take the last ones.
@@ -194,7 +213,8 @@ try {
     const length = Math.max(...done.map((x, i) => Math.abs((pairs[i].end - pairs[i].start) - (x.end - x.start) / 1e6))) * 1000;
     row('web: tone onsets against their schedule (worst)', 'within 1 ms', `${onset.toFixed(3)} ms`, onset <= 1);
     row('web: tone durations against their schedule (worst)', 'within 0.1 ms', `${length.toFixed(3)} ms`, length <= 0.1);
-    note(`${done.length} sounds from ${firstPlanned.toFixed(3)} s of the program's clock; the audio ${(mid * 1000).toFixed(1)} ms after the schedule on the context's clock`);
+    note(`${done.length} sounds from ${firstPlanned.toFixed(3)} s of the program's clock, ${heard.length} heard in all; ` +
+      `the onsets' spread ${(Math.min(...offsets) - mid) * 1000 >= 0 ? '+' : ''}${((Math.min(...offsets) - mid) * 1000).toFixed(3)} to +${((Math.max(...offsets) - mid) * 1000).toFixed(3)} ms`);
   }
 } catch (e) {
   failed = true;
