@@ -46,6 +46,7 @@ web:
 	@[ -f $(WEB_BUILD)/CMakeCache.txt ] || $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) \
 	  -DCMAKE_BUILD_TYPE=Release -DKVELIN_HOST_BUILD=$(abspath $(WEB_BUILD)/host)
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@tools/web-size.sh $(WEB_BUILD)/site
 	@echo "The site is in $(WEB_BUILD)/site"
 
 # Any static file server will do; this one serves the site until stopped (Ctrl+C).

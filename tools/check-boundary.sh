@@ -1,7 +1,8 @@
 #!/bin/sh
 # Fails when program code reaches past the device headers (a backend header, a device's inner
-# header, SDL, the browser's headers), when SDL or the browser's headers are included outside
-# their own backend, or when shared platform code includes a backend's header.
+# header, SDL, the browser's headers), when SDL or the browser's headers or calls are used outside
+# their own backend, when shared platform code includes a backend's header, or when program or
+# shared code has a build condition that picks a backend.
 top=${1:-.}
 cd "$top" || exit 2
 status=0
@@ -21,6 +22,22 @@ fi
 hits=$(grep -rnE '#include *"platform/(sim|sdl|web)/' src/platform --include='*.cpp' --include='*.h' | grep -vE '^src/platform/(sim|sdl|web)/')
 if [ -n "$hits" ]; then
   echo "shared platform code includes a backend header:"; echo "$hits"; status=1
+fi
+# No flag in program code: it is one program whatever the backend, so it tests no build's
+# macro at all; shared platform code tests none of a backend's (a backend is chosen at link time).
+hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif)' src/app src/settings src/scores src/help src/ui 2>/dev/null)
+if [ -n "$hits" ]; then
+  echo "program code has a build condition:"; echo "$hits"; status=1
+fi
+backend_macros='__EMSCRIPTEN__|EMSCRIPTEN|__wasm|KVELIN_WEB|KVELIN_SDL|KVELIN_SIM|SDL_|__linux__|_WIN32|__APPLE__'
+hits=$(grep -rnE "^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif).*($backend_macros)" src --include='*.cpp' --include='*.h' | grep -vE '^src/platform/(sim|sdl|web)/')
+if [ -n "$hits" ]; then
+  echo "shared code asks which backend or host it is built for:"; echo "$hits"; status=1
+fi
+# The browser's glue (EM_JS, EM_ASM, emscripten_ calls) belongs to the web backend alone.
+hits=$(grep -rnE '\b(EM_JS|EM_ASM[A-Z_]*|emscripten_[a-z_]+)\b' src --include='*.cpp' --include='*.h' | grep -v '^src/platform/web/')
+if [ -n "$hits" ]; then
+  echo "browser calls outside the web backend:"; echo "$hits"; status=1
 fi
 # One backend never reaches into another.
 for b in sim sdl web; do

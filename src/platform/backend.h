@@ -30,6 +30,10 @@ void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* p
 // ---- speaker ----
 // The speaker plays hz from the program's clock time atUs on; 0 switches it off.
 void BkSpeaker(double hz, uint64_t atUs);
+// How late after a timed wait's end a speaker switch may come and still be put at that end
+// (see pacing.cpp): what the backend's own hold-ups can cost, within the room its sound
+// timeline leaves for a switch stamped that far back.
+uint64_t BkSwitchSlackUs();
 
 // ---- console ----
 void BkConsoleWrite(const std::string& cp852);

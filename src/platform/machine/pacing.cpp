@@ -131,17 +131,16 @@ void PaceFrameBoundary() {
 // A tone is Sound, Delay and NoSound with nothing between them, and its length is the
 // Delay's; the steps of a sweep are Sound, Delay, Sound, Delay. A busy machine (or the host
 // of a virtual one) can still hold the thread up between those calls, a millisecond or two
-// at times. As the speaker plays from a timeline well behind the program, a switch made
-// that soon after a Delay's end takes effect at that end, and a Delay begun that soon after
-// a switch counts from it, so that the hold-up is not heard. The real PC's timeline leaves
-// room for a switch stamped that far back (sdl_audio.cpp).
-static constexpr uint64_t kSameMomentUs = 5000;
+// at times (a browser's page, far longer). As the speaker plays from a timeline well behind
+// the program, a switch made that soon after a Delay's end (BkSwitchSlackUs) takes effect at
+// that end, and a Delay begun that soon after a switch counts from it, so that the hold-up is
+// not heard.
 // A Delay this long lets the backend get ready what takes it long (see BkLongPause).
 static constexpr uint64_t kLongPauseUs = 300000;
 
 uint64_t SpeakerSwitchTimeUs() {
     uint64_t now = BkNowUs();
-    if (lastDelayEndUs != kNoSlot && now >= lastDelayEndUs && now - lastDelayEndUs < kSameMomentUs) now = lastDelayEndUs;
+    if (lastDelayEndUs != kNoSlot && now >= lastDelayEndUs && now - lastDelayEndUs < BkSwitchSlackUs()) now = lastDelayEndUs;
     // Only the first switch after a Delay belongs to its end; the next one, after a tone
     // that ended there, comes as late as it really does.
     lastDelayEndUs = kNoSlot;
@@ -154,7 +153,7 @@ void PaceDelay(uint64_t us) {
     uint64_t start = BkNowUs();
     // Only the first Delay after a switch counts from it: the next ones of a row begin when
     // the one before them ended.
-    if (switchFresh && start >= lastSwitchUs && start - lastSwitchUs < kSameMomentUs) start = lastSwitchUs;
+    if (switchFresh && start >= lastSwitchUs && start - lastSwitchUs < BkSwitchSlackUs()) start = lastSwitchUs;
     switchFresh = false;
     const uint64_t end = start + us;
     if (us >= kLongPauseUs) BkLongPause(end);

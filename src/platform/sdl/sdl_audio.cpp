@@ -68,6 +68,10 @@ void SdlAudioOpen() {
     SDL_PauseAudioDevice(device, 0);
 }
 
+// A busy machine holds the thread up a millisecond or two between a Delay and its switch;
+// kLatencyUs leaves room for a switch stamped 5 ms back.
+uint64_t BkSwitchSlackUs() { return 5000; }
+
 void BkSpeaker(double hz, uint64_t atUs) {
     speakerSounding = hz > 0;
 #ifdef KVELIN_LATENCY_LOG

@@ -78,6 +78,9 @@ void SimSetFrameHookForTests(void (*hook)(const uint8_t* pixels, int width, int 
 // Sound and silence are traced by the speaker code itself; the machine only keeps the tone.
 void BkSpeaker(double hz, uint64_t) { speakerHz = hz; }
 
+// The same window as the real PC's, so that both pace a tone alike.
+uint64_t BkSwitchSlackUs() { return 5000; }
+
 // Flushed at once, so that the console and the simulator's messages on stderr keep their order.
 void BkConsoleWrite(const std::string& cp852) {
     std::fwrite(cp852.data(), 1, cp852.size(), stdout);

@@ -80,6 +80,11 @@ void WebPresentTextScreen(bool force) {
 
 void BkSpeaker(double hz, uint64_t atUs) { kv_tone(hz, double(atUs)); }
 
+// The browser runs input and frames before a waiting program's turn: with keys coming in, a
+// Delay's end can come 15 ms late or more. The page's sound timeline (kvelin-page.js) leaves
+// room for a switch stamped this far back.
+uint64_t BkSwitchSlackUs() { return 30000; }
+
 void BkConsoleWrite(const std::string& cp852) { kv_console(Utf8(cp852).c_str()); }
 void BkConsoleColor(int) {}
 void BkConsoleClear() {}

@@ -17,6 +17,14 @@ const double clockOriginMs = emscripten_get_now();
 // after this long without a turn of its own the browser gets one anyway.
 constexpr double kLongestHoldMs = 50;
 double lastTurnMs = clockOriginMs;
+// While the page is being closed the program runs on without giving the browser a turn (it
+// will get none): its waits end at once and its clock jumps over them, as the simulated PC's
+// does, so that the break runs its course before the page goes.
+double skippedMs = 0;
+
+EM_JS(int, kv_leaving, (), { return Module.kv.leaving ? 1 : 0; });
+
+double NowMs() { return emscripten_get_now() + skippedMs; }
 
 // The program sleeps until the deadline (performance.now() milliseconds): the page's code
 // runs meanwhile. An idle sleep ends early when input comes; a timed one ends on time.
@@ -35,8 +43,13 @@ EM_JS(void, kv_silence, (), { Module.kv.silence(); });
 EM_JS(void, kv_attach, (double originMs), { Module.kv.attach(FS, originMs); });
 
 void Sleep(double deadlineMs, bool idle) {
+    if (kv_leaving()) {
+        double now = NowMs();
+        if (deadlineMs > now) skippedMs += deadlineMs - now;
+        return;
+    }
     kv_sleep(deadlineMs, idle ? 1 : 0);
-    lastTurnMs = emscripten_get_now();
+    lastTurnMs = NowMs();
 }
 
 }  // namespace
@@ -50,14 +63,14 @@ void WebEndRun(int code) {
 }
 
 uint64_t BkNowUs() {
-    double us = (emscripten_get_now() - clockOriginMs) * 1000.0;
+    double us = (NowMs() - clockOriginMs) * 1000.0;
     return us > 0 ? static_cast<uint64_t>(us) : 0;
 }
 
 void BkPollInput() {
     WebTakeEvents();
-    if (emscripten_get_now() - lastTurnMs >= kLongestHoldMs) {
-        Sleep(emscripten_get_now(), false);
+    if (NowMs() - lastTurnMs >= kLongestHoldMs) {
+        Sleep(NowMs(), false);
         WebTakeEvents();
     }
 }

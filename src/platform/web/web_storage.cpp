@@ -1,4 +1,5 @@
 // The game directory in the browser's lasting storage: loaded before the program starts, saved after every change.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/web/web_backend.h"
@@ -13,11 +14,11 @@ EM_JS(int, kv_storage_open, (const char* dir), {
     });
 });
 
-// 1 when everything in the directory reached storage.
+// 1 when everything in the directory reached storage. While the page is being closed the
+// files are handed to the storage at once, without waiting for it to answer.
 EM_JS(int, kv_storage_save, (), {
-    return Asyncify.handleSleep(function(wakeUp) {
-        Module.kv.storageSave().then(function(ok) { wakeUp(ok ? 1 : 0); });
-    });
+    if (Module.kv.leaving) return Module.kv.storageFlushNow() ? 1 : 0;
+    return Asyncify.handleSleep(function(wakeUp) { Module.kv.storageSaveAndWake(wakeUp); });
 });
 
 constexpr const char* kGameDir = "/kvelin";
@@ -32,3 +33,11 @@ bool WebStorageOpen() {
 }
 
 bool WebStorageSave() { return kv_storage_save() != 0; }
+
+// The page's files are memory until the storage takes them: fsync has nothing to flush there.
+// The C library's own would write the whole directory to the storage at every call, before the
+// file even has its name; the storage is written once the file is closed under it (BkFileSaved).
+extern "C" int fsync(int fd) {
+    if (fcntl(fd, F_GETFD) == -1) return -1;
+    return 0;
+}

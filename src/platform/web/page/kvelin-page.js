@@ -4,8 +4,9 @@
 
   const PAGE_W = 640, PAGE_H = 480;
   // Sound is heard this long after the program's clock asks for it: the audio clock runs
-  // some 40 ms ahead of what is heard, and a switch may be stamped a few ms back.
-  const AUDIO_LATENCY_S = 0.08;
+  // some 40 ms ahead of what is heard, and a switch may be stamped up to 30 ms back (the
+  // backend's BkSwitchSlackUs), with 20 ms to spare.
+  const AUDIO_LATENCY_S = 0.09;
   // While the speaker is quiet, the audio timeline is moved back into step once it is this far out.
   const AUDIO_RESYNC_S = 0.008;
   const GAME_DIR = '/kvelin';
@@ -181,7 +182,7 @@
     ctx: null, osc: null, gain: null, base: null, sounding: false,
     // The first gesture's resume takes a few milliseconds: the switches asked meanwhile wait
     // for it, and those whose time has not passed by then are played.
-    resuming: null, waiting: [],
+    resuming: null, waiting: [], tried: false,
     init() {
       const Ctx = window.AudioContext || window.webkitAudioContext;
       if (!Ctx) return;
@@ -197,7 +198,13 @@
         this.ctx = null;
       }
     },
+    // Called by every key, click and tap: the first one makes the audio graph (a browser lets
+    // a page's sound start only from a gesture; made earlier it would only wait, with a warning).
     resume() {
+      if (!this.ctx && !this.tried) {
+        this.tried = true;
+        this.init();
+      }
       if (!this.ctx || this.ctx.state !== 'suspended' || this.resuming) return;
       const done = () => {
         this.resuming = null;
@@ -250,7 +257,6 @@
       return true;
     },
   };
-  audio.init();
 
   // ---- a run of the program ----
   // Every start is a fresh instance of the module, with its own session that its backend calls.
@@ -262,6 +268,11 @@
       // The storage answered when the directory was loaded: only then may it be written out,
       // or a save would put the empty directory in place of what the storage holds.
       storageOk: false, hasMouse: false,
+      stored: [],  // the files that the storage held after the last save that went through
+      // The page is being closed: the program gets its break and runs to its end at once.
+      leaving: false,
+      // Ends the wait that the program is in now, whatever it waits for (the page is closing).
+      wake: null,
       takeEvent() { return this.events.shift(); },
       attach(fs, originMs) {
         this.fs = fs;
@@ -294,8 +305,10 @@
           done = true;
           clearTimeout(timer);
           this.waker = null;
+          this.wake = null;
           wakeUp();
         };
+        this.wake = finish;
         if (idle) {
           this.waker = finish;
           timer = setTimeout(finish, Math.max(0, deadline - performance.now()));
@@ -316,6 +329,7 @@
       ended(code) {
         this.over = true;
         this.waker = null;
+        this.wake = null;
         diag.state = 'ended';
         diag.exitCode = code;
         statusLine.textContent = 'Program skončil, návratový kód ' + code + '.';
@@ -358,6 +372,7 @@
           Promise.all([load, dataFiles]).then(([loaded, data]) => {
             ok = ok && loaded;
             this.storageOk = ok;
+            if (ok) this.stored = this.fileNames();
             let added = false;
             const missing = (name) => !fs.analyzePath(dir + '/' + name).exists;
             // The data files are the player's to keep: copied once, never overwritten.
@@ -376,12 +391,66 @@
           });
         });
       },
+      // A save that the program waits for; the page closing ends the wait with a save at once.
+      storageSaveAndWake(wakeUp) {
+        let done = false;
+        const finish = (ok) => {
+          if (done) return;
+          done = true;
+          this.wake = null;
+          wakeUp(ok ? 1 : 0);
+        };
+        this.wake = () => finish(this.storageFlushNow());
+        this.storageSave().then(finish);
+      },
+      // Hands every file of the directory to the storage in one transaction, issued before
+      // this returns: a closing page has no time for the usual comparison of both sides.
+      storageFlushNow() {
+        const fs = this.fs;
+        const idbfs = fs && fs.filesystems.IDBFS;
+        const db = this.storageOk && idbfs && idbfs.dbs[GAME_DIR];
+        if (!db) return false;
+        try {
+          const tx = db.transaction([idbfs.DB_STORE_NAME], 'readwrite');
+          const store = tx.objectStore(idbfs.DB_STORE_NAME);
+          const names = this.fileNames();
+          for (const name of names) {
+            const path = GAME_DIR + '/' + name;
+            const st = fs.stat(path);
+            store.put({ timestamp: st.mtime, mode: st.mode, contents: fs.readFile(path) }, path);
+          }
+          // What was erased since the storage last had it all goes from the storage too.
+          for (const name of this.stored) if (!names.includes(name)) store.delete(GAME_DIR + '/' + name);
+          this.stored = names;
+          if (tx.commit) tx.commit();
+          return true;
+        } catch (e) {
+          return false;
+        }
+      },
+      // The page is closing: the break, and every wait of the program ended.
+      leave() {
+        if (this.over || this.leaving) return;
+        this.leaving = true;
+        this.events.push({ t: 4 });
+        const wake = this.wake || this.waker;
+        if (wake) wake();
+      },
+      // The files of the game directory now.
+      fileNames() {
+        const fs = this.fs;
+        return fs.readdir(GAME_DIR).filter((n) => n !== '.' && n !== '..' && fs.isFile(fs.stat(GAME_DIR + '/' + n).mode));
+      },
       storageSave() {
         const fs = this.fs;
         if (!this.storageOk) return Promise.resolve(false);
         const save = () => new Promise((resolve) => {
           try {
-            fs.syncfs(false, (err) => resolve(!err));
+            const names = this.fileNames();
+            fs.syncfs(false, (err) => {
+              if (!err) this.stored = names;
+              resolve(!err);
+            });
           } catch (e) {
             resolve(false);
           }
@@ -393,8 +462,12 @@
     return session;
   }
 
-  // The browser's next turn, without a timer's clamping: a message to ourselves.
+  // The browser's next turn, without a timer's clamping: a task of the highest priority where
+  // the browser has a scheduler (input and frames then do not starve it), else a message to ourselves.
   const turns = (() => {
+    if (window.scheduler && scheduler.postTask) {
+      return { post(f) { scheduler.postTask(f, { priority: 'user-blocking' }); } };
+    }
     const channel = new MessageChannel();
     const queue = [];
     channel.port1.onmessage = () => {
@@ -560,7 +633,7 @@
   // Closing or reloading the tab is the break that closing the window is: the program takes
   // it at once, as far as a closing page lets it finish; every file it closed is stored already.
   window.addEventListener('pagehide', () => {
-    if (current && diag.state === 'running') current.push({ t: 4 });
+    if (current && diag.state === 'running') current.leave();
   });
 
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
