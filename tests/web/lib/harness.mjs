@@ -138,7 +138,7 @@ export function pageTones(switches) {
 
 // The two sequences of tones are the same: frequencies exactly, lengths to 0.1 ms where both
 // sides end the tone. Fails naming the first tone where they part.
-export function expectSameTones(page, sim, what) {
+export function expectSameTones(page, sim, what, [mine, theirs] = ["the page's tones", "the simulated PC's"]) {
   const show = (list, i) => list.slice(Math.max(0, i - 2), i + 3)
     .map((t) => `${t.hz} Hz ${t.ms === null ? '…' : t.ms.toFixed(3)} ms`).join(', ');
   const n = Math.max(page.length, sim.length);
@@ -146,10 +146,64 @@ export function expectSameTones(page, sim, what) {
     const a = page[i], b = sim[i];
     const same = a && b && a.hz === b.hz && (a.ms === null || b.ms === null || Math.abs(a.ms - b.ms) <= 0.1);
     if (!same) {
-      fail(`${what}: the page's tones part from the simulated PC's at tone ${i + 1} of ${page.length} ` +
-        `(page: ${show(page, i) || 'none'}; simulated PC: ${show(sim, i) || 'none'})`);
+      fail(`${what}: ${mine} part from ${theirs} at tone ${i + 1} of ${page.length} ` +
+        `(${mine}: ${show(page, i) || 'none'}; ${theirs}: ${show(sim, i) || 'none'})`);
     }
   }
+}
+
+// Put in the page before its own scripts: every change the page makes to its oscillators'
+// frequencies and its gains, with the audio-clock time it asked for. The tones as the audio
+// graph will play them follow from that exactly, sample for sample, whatever the machine's load.
+const AUDIO_RECORDER = `(() => {
+  const log = window.__kvelinTestAudio = [];
+  const kinds = new WeakMap();
+  const wrapCreate = (name, tag) => {
+    const make = BaseAudioContext.prototype[name];
+    if (!make) return;
+    BaseAudioContext.prototype[name] = function (...a) { const n = make.apply(this, a); tag(n); return n; };
+  };
+  wrapCreate('createOscillator', (o) => kinds.set(o.frequency, 'hz'));
+  wrapCreate('createGain', (g) => kinds.set(g.gain, 'gain'));
+  const set = AudioParam.prototype.setValueAtTime;
+  AudioParam.prototype.setValueAtTime = function (v, t) {
+    const kind = kinds.get(this);
+    if (kind) log.push([kind, v, t]);
+    return set.call(this, v, t);
+  };
+  // Any other way of changing them would escape this record: it is noted, and the check fails.
+  for (const name of ['linearRampToValueAtTime', 'exponentialRampToValueAtTime', 'setTargetAtTime',
+                      'setValueCurveAtTime', 'cancelScheduledValues', 'cancelAndHoldAtTime']) {
+    const f = AudioParam.prototype[name];
+    if (!f) continue;
+    AudioParam.prototype[name] = function (...a) {
+      if (kinds.has(this)) log.push(['other', name, 0]);
+      return f.apply(this, a);
+    };
+  }
+})()`;
+
+// The tones of the recorded audio schedule, as pageTones gives the page's: [{ hz, ms, atMs }],
+// ms up to the next change on the audio clock. A change of frequency while the gain is up is a
+// new tone, as a sweep's steps are.
+export function audioTones(log) {
+  const tones = [];
+  let hz = 0, up = false;
+  for (const [kind, v, t] of log) {
+    if (kind === 'other') fail(`the page changed its audio with ${v}, which the tests do not follow`);
+    const last = tones[tones.length - 1];
+    if (kind === 'hz') {
+      hz = v;
+      if (up && last) { last.ms ??= (t * 1000 - last.atMs); tones.push({ atMs: t * 1000, hz: hz.toFixed(3), ms: null }); }
+    } else if (v > 0 && !up) {
+      up = true;
+      tones.push({ atMs: t * 1000, hz: hz.toFixed(3), ms: null });
+    } else if (v === 0 && up) {
+      up = false;
+      if (last && last.ms === null) last.ms = t * 1000 - last.atMs;
+    }
+  }
+  return tones;
 }
 
 function browserArgs(profile) {
@@ -169,6 +223,7 @@ async function openPage(t, browser, query, { touch = false } = {}) {
   page.on('requestfailed', (r) => errors.push(`a request failed: ${r.url()} (${r.failure()?.errorText})`));
   page.on('response', (r) => { if (r.status() >= 400) errors.push(`${r.url()} answered ${r.status()}`); });
   const cdp = await page.createCDPSession();
+  await page.evaluateOnNewDocument(AUDIO_RECORDER);
   let where = 'opening the page';
 
   const p = {
@@ -286,6 +341,13 @@ async function openPage(t, browser, query, { touch = false } = {}) {
       return r;
     },
     async tones() { return pageTones(await p.peek('kvelin.tones.map((s) => ({ atUs: s.atUs, hz: s.hz, played: s.played }))')); },
+    async audio() { return audioTones(await p.peek('window.__kvelinTestAudio || []')); },
+    // What the audio graph was told to play is what the page's tone list says was played:
+    // the same frequencies, the same lengths on the audio clock as on the program's.
+    async expectPlayedAsListed(tones, what) {
+      expectSameTones(await p.audio(), tones.filter((x) => x.played), what,
+        ['the audio schedule', 'the tones that the page lists as played']);
+    },
     async console() { return p.peek('kvelin.console()'); },
     async files() { return p.peek('kvelin.files()'); },
     async readFile(name) {

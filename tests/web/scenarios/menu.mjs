@@ -42,6 +42,7 @@ run(async (t) => {
 
   const tones = await p.tones();
   expectSameTones(tones, sim.tones, 'the whole run');
+  await p.expectPlayedAsListed(tones, 'the whole run');
   // The first tone is the first pass's tick, before any key.
   if (tones[0].played) fail(`the tick before the first key was played (at ${tones[0].atMs} ms)`);
   const unplayed = tones.slice(1).filter((x) => !x.played);

@@ -53,6 +53,7 @@ run(async (t) => {
   if (!tones.some(isTick)) fail('the credits made no ticks on the page');
   expectSameTones(upTo(tones), upTo(sim.tones), 'up to the credits');
   expectSameTones(tones.slice(-7), sim.tones.slice(-7), 'the exit tune');
+  await p.expectPlayedAsListed(tones, 'the whole run');
   if (tones.slice(-7).some((x) => !x.played)) fail('a tone of the exit tune was not played');
   ok(`the tones up to the credits (${upTo(tones).length}) and the exit tune (${tones.slice(-7).map((x) => `${x.hz} Hz ${x.ms.toFixed(1)} ms`).join(', ')}) are the simulated PC's`);
 

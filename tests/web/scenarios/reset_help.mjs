@@ -41,5 +41,6 @@ run(async (t) => {
 
   const tones = await p.tones();
   expectSameTones(tones, sim.tones, 'the whole run');
+  await p.expectPlayedAsListed(tones, 'the whole run');
   ok(`the tones: ${tones.length} (Ctrl+R's blips, the help's ticks, the click and the sweep), as on the simulated PC`);
 });
