@@ -44,6 +44,7 @@ run(async (t) => {
     const shown = await p.frame();
     for (let n = 5; n <= 10; n++) if (!pictureDifference(shown, sim.shot(`players${n}.png`))) count = n;
     if (!count && Date.now() > end) fail('after a finger held for 0.45 s the page shows no player count of 5 to 10');
+    if (!count) await new Promise((r) => setTimeout(r, 50));
   }
   ok(`a finger held for 0.45 s raised the count again and again, to ${count}`);
   p.check();
