@@ -46,7 +46,7 @@ set_target_properties(kvelin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR} SUF
 # module's in kvelin.js.
 target_link_options(kvelin PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-  "-sASYNCIFY_IMPORTS=[kv_sleep,kv_halt,kv_storage_open,kv_storage_save]"
+  "-sASYNCIFY_IMPORTS=[kv_sleep,kv_turn,kv_halt,kv_storage_open,kv_storage_save]"
   -sMODULARIZE -sEXPORT_NAME=createKvelin -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=16777216 -sMAXIMUM_MEMORY=268435456
   -sEXPORTED_RUNTIME_METHODS=FS -sFILESYSTEM=1 -lidbfs.js

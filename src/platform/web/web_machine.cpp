@@ -32,6 +32,11 @@ EM_JS(void, kv_sleep, (double deadlineMs, int idle), {
     return Asyncify.handleSleep(function(wakeUp) { Module.kv.sleep(deadlineMs, idle != 0, wakeUp); });
 });
 
+// The browser's turn for a loop that polls without waiting: its tasks run, then the program.
+EM_JS(void, kv_turn, (), {
+    return Asyncify.handleSleep(function(wakeUp) { Module.kv.turn(wakeUp); });
+});
+
 // A sleep that never ends: the run is over and its instance stays as it stopped.
 EM_JS(void, kv_halt, (int code), {
     return Asyncify.handleSleep(function(wakeUp) { Module.kv.ended(code); });
@@ -69,8 +74,9 @@ uint64_t BkNowUs() {
 
 void BkPollInput() {
     WebTakeEvents();
-    if (NowMs() - lastTurnMs >= kLongestHoldMs) {
-        Sleep(NowMs(), false);
+    if (NowMs() - lastTurnMs >= kLongestHoldMs && !kv_leaving()) {
+        kv_turn();
+        lastTurnMs = NowMs();
         WebTakeEvents();
     }
 }

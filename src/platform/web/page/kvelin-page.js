@@ -142,11 +142,17 @@
     canvas.style.cursor = hide ? 'none' : 'default';
   }
 
+  // In full screen Esc is the program's key: where the browser lets a page keep it, a press
+  // goes to the program and only holding it leaves full screen.
   function toggleFullScreen() {
+    const kb = navigator.keyboard;
     if (document.fullscreenElement) {
+      if (kb && kb.unlock) kb.unlock();
       document.exitFullscreen().catch(() => {});
     } else if (app.requestFullscreen) {
-      app.requestFullscreen().catch(() => {});
+      app.requestFullscreen().then(() => {
+        if (kb && kb.lock) kb.lock(['Escape']).catch(() => {});
+      }, () => {});
     }
   }
 
@@ -218,6 +224,14 @@
       this.resuming = this.ctx.resume().then(done, done);
     },
     running() { return !!this.ctx && this.ctx.state === 'running'; },
+    // Silence at once, whatever is scheduled.
+    mute() {
+      this.waiting = [];
+      if (!this.ctx) return;
+      this.gain.gain.cancelScheduledValues(0);
+      this.gain.gain.setValueAtTime(0, this.ctx.currentTime);
+      this.sounding = false;
+    },
     // A switch of the program's speaker, recorded in RECORD: played now, kept for the resume
     // under way, or skipped while the page has had no gesture.
     play(hz, atPerfMs, record) {
@@ -268,6 +282,7 @@
       // The storage answered when the directory was loaded: only then may it be written out,
       // or a save would put the empty directory in place of what the storage holds.
       storageOk: false, hasMouse: false,
+      lastError: '',  // the last line of the program's error output
       stored: [],  // the files that the storage held after the last save that went through
       // The page is being closed: the program gets its break and runs to its end at once.
       leaving: false,
@@ -326,13 +341,27 @@
         };
         step();
       },
+      // A turn that a loop polling without waiting gives the browser: it ends after the
+      // browser's other tasks (input, a frame), never at once.
+      turn(wakeUp) {
+        let done = false;
+        const finish = () => {
+          if (done) return;
+          done = true;
+          this.wake = null;
+          wakeUp();
+        };
+        this.wake = finish;
+        setTimeout(finish, 0);
+      },
       ended(code) {
         this.over = true;
         this.waker = null;
         this.wake = null;
         diag.state = 'ended';
         diag.exitCode = code;
-        statusLine.textContent = 'Program skončil, návratový kód ' + code + '.';
+        statusLine.textContent = 'Program skončil, návratový kód ' + code + '.' +
+          (this.lastError ? ' ' + this.lastError : '');
         restartButton.hidden = false;
         updatePointer();
       },
@@ -435,6 +464,9 @@
         this.events.push({ t: 4 });
         const wake = this.wake || this.waker;
         if (wake) wake();
+        // What the break scheduled on its jumping clock is never heard (a page kept for the
+        // browser's back button would otherwise play it when it comes back).
+        audio.mute();
       },
       // The files of the game directory now.
       fileNames() {
@@ -492,8 +524,15 @@
     createKvelin({
       kv: session,
       print: (text) => console.log(text),
-      printErr: (text) => console.log(text),
+      // What the program reports on its error output (a run-time error report) a terminal
+      // would show: the page shows its last line with the exit code.
+      printErr: (text) => {
+        console.log(text);
+        if (current === session && session.fs && !session.over) session.lastError = text;
+      },
       onAbort: (what) => {
+        // A run that broke off leaves no tone sounding.
+        session.silence();
         if (!session.over) session.ended(255);
         statusLine.textContent = 'Program skončil chybou: ' + what;
       },
@@ -506,7 +545,10 @@
   restartButton.addEventListener('click', () => {
     if (diag.state === 'ended') start();
   });
-  document.getElementById('fullscreen').addEventListener('click', toggleFullScreen);
+  const fullScreenButton = document.getElementById('fullscreen');
+  fullScreenButton.addEventListener('click', toggleFullScreen);
+  // A browser without full screen for a page (a phone's, some of them) gets no button for it.
+  if (!app.requestFullscreen) fullScreenButton.hidden = true;
   document.getElementById('snapshot').addEventListener('click', snapshot);
   // The page's buttons never keep the keyboard: Space or Enter after a click go to the program,
   // not to the button again.
@@ -611,7 +653,8 @@
   });
 
   // ---- the key bar, for a touch screen with no keyboard ----
-  const keyCodes = { q: 'KeyQ', g: 'KeyG' };
+  // A and N answer the settings repair question, a text screen that no click reaches.
+  const keyCodes = { q: 'KeyQ', g: 'KeyG', a: 'KeyA', n: 'KeyN' };
   if (switches.has('keybar') || (window.matchMedia && matchMedia('(pointer: coarse)').matches)) {
     keybar.classList.add('shown');
   }
@@ -638,5 +681,25 @@
 
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
   layout();
-  start();
+  // One game directory, one program: a second tab of the site would write the directory over
+  // what the first one keeps (each writes out its own copy), so it waits until the first one
+  // is closed. The lock is the page's for as long as it is open, restarts included.
+  if (navigator.locks && navigator.locks.request) {
+    const holdForever = () => new Promise(() => {});
+    navigator.locks.request('kvelin-game-directory', { ifAvailable: true }, (lock) => {
+      if (lock) {
+        start();
+        return holdForever();
+      }
+      statusLine.textContent = 'Kvelinada už běží v jiné záložce nebo okně; spustí se, až ji tam zavřete.';
+      diag.state = 'waiting';
+      navigator.locks.request('kvelin-game-directory', () => {
+        start();
+        return holdForever();
+      });
+      return null;
+    }).catch(() => start());
+  } else {
+    start();
+  }
 })();
