@@ -156,6 +156,10 @@ export function expectSameTones(page, sim, what, [mine, theirs] = ["the page's t
 // frequencies and its gains, with the audio-clock time it asked for. The tones as the audio
 // graph will play them follow from that exactly, sample for sample, whatever the machine's load.
 const AUDIO_RECORDER = `(() => {
+  // And every key as it leaves the page, with whether the page kept the browser from acting on it.
+  const keys = window.__kvelinTestKeys = [];
+  const modifiers = ['Control', 'Shift', 'Alt', 'AltGraph', 'Meta'];
+  document.addEventListener('keydown', (e) => { if (!modifiers.includes(e.key)) keys.push([e.key, e.ctrlKey, e.defaultPrevented]); });
   const log = window.__kvelinTestAudio = [];
   const kinds = new WeakMap();
   const wrapCreate = (name, tag) => {
@@ -347,6 +351,11 @@ async function openPage(t, browser, query, { touch = false } = {}) {
     async expectPlayedAsListed(tones, what) {
       expectSameTones(await p.audio(), tones.filter((x) => x.played), what,
         ['the audio schedule', 'the tones that the page lists as played']);
+    },
+    // The keys the page has seen, modifiers aside: [{ key, ctrl, prevented }], prevented when the page kept the
+    // browser from acting on it.
+    async keysSeen() {
+      return (await p.peek('window.__kvelinTestKeys || []')).map(([key, ctrl, prevented]) => ({ key, ctrl, prevented }));
     },
     async console() { return p.peek('kvelin.console()'); },
     async files() { return p.peek('kvelin.files()'); },
