@@ -12,12 +12,14 @@ run(async (t) => {
   const p = await t.open(browser, '?nolog&nomouse');
   await p.started();
   await p.expectScreen(sim, 'menu.png');
+  const cursor = await p.peek('getComputedStyle(document.getElementById("screen")).cursor');
+  if (cursor === 'none') fail('the host pointer is hidden over the canvas although the program has no mouse');
   // A click on the player count, then a key: had the click reached the program, the count would
   // be 2 in the picture after the key.
   await p.mouseTo(200, 245);
   await p.click();
   await p.play(sim, ['key Down', 'screenshot down.png']);
-  ok('the menu shows no cursor; a click does nothing; Down moves the highlight, as on the simulated PC');
+  ok('the menu shows no cursor of its own and the host pointer stays; a click does nothing; Down moves the highlight, as on the simulated PC');
   await p.key('k');
   await expectEnded(p, 0, 'after K');
   await expectSameConsole(p, sim);
