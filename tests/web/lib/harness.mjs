@@ -218,7 +218,8 @@ function browserArgs(profile) {
 }
 
 // One open page of the site with its input devices and diagnostics.
-async function openPage(t, browser, query, { touch = false } = {}) {
+// BEFORE, when given, is a script put in the page before its own (a browser's quirk to stand in for).
+async function openPage(t, browser, query, { touch = false, before = null } = {}) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1400, height: 1100, hasTouch: touch });
   const errors = [];
@@ -228,6 +229,7 @@ async function openPage(t, browser, query, { touch = false } = {}) {
   page.on('response', (r) => { if (r.status() >= 400) errors.push(`${r.url()} answered ${r.status()}`); });
   const cdp = await page.createCDPSession();
   await page.evaluateOnNewDocument(AUDIO_RECORDER);
+  if (before) await page.evaluateOnNewDocument(before);
   let where = 'opening the page';
 
   const p = {
