@@ -14,7 +14,6 @@ const REFUSED = `IDBFactory.prototype.open = function () {
   return req;
 };`;
 
-
 run(async (t) => {
   // The start-up's disk test and the run log cannot write: on the simulated PC every close of
   // what they write fails with the disk's write error.
