@@ -1,7 +1,8 @@
 // The keys on the page: every key that the program uses reaches it and does nothing else in the
 // browser (the page prevents the default action), while the keys the browser keeps for itself
-// (Ctrl+W, Ctrl+T, F11, F12) stay the browser's and never reach the program. Print Screen and the
-// "Snímek" button save the picture shown as the next snimekNNN.png download.
+// (Ctrl+W, Ctrl+T, F11, F12) stay the browser's and never reach the program. Alt+Enter is full
+// screen and back; Print Screen and the "Snímek" button save the picture shown as the next
+// snimekNNN.png download.
 import fs from 'node:fs';
 import path from 'node:path';
 import { run, ok, fail, expectSameTones, pictureDifference } from '../lib/harness.mjs';
@@ -43,6 +44,14 @@ run(async (t) => {
   if (wrong.length) fail(`the page kept the browser from ${wrong.map((k) => (k.ctrl ? 'Ctrl+' : '') + k.key).join(', ')}`);
   await p.expectScreen(sim, 'after.png');
 
+  // Alt+Enter: full screen and back, the page's own; the program never sees it.
+  await p.key('AltEnter');
+  await p.waitFor('!!document.fullscreenElement', 'full screen after Alt+Enter');
+  await p.key('AltEnter');
+  await p.waitFor('!document.fullscreenElement', 'the end of full screen after Alt+Enter again');
+  await p.expectScreen(sim, 'after.png');
+  ok('Alt+Enter went to full screen and back');
+
   // Print Screen, then the button: the picture as shown, as snimek001.png and snimek002.png.
   p.at('Print Screen');
   await p.page.keyboard.press('PrintScreen');
@@ -69,5 +78,5 @@ run(async (t) => {
   const tones = await p.tones();
   expectSameTones(tones, sim.tones, 'the whole run');
   await p.expectPlayedAsListed(tones, 'the whole run');
-  ok(`Ctrl+W, Ctrl+T, F11 and F12 stayed the browser's; the tones (${tones.length}) are the simulated PC's`);
+  ok(`Ctrl+W, Ctrl+T, F11 and F12 stayed the browser's, Alt+Enter the page's; the tones (${tones.length}) are the simulated PC's`);
 });
