@@ -48,4 +48,16 @@ run(async (t) => {
   }
   ok(`a finger held for 0.45 s raised the count again and again, to ${count}`);
   p.check();
+
+  // Without ?keybar the bar comes up at the first touch on the canvas (on a place of the menu
+  // where a click does nothing).
+  await p.close();
+  const q = await t.open(browser, '', { touch: true });
+  await q.started();
+  await q.expectScreen(sim, 'menu.png');
+  await q.tap(5, 470);
+  await q.waitFor(`(() => { const b = document.getElementById('keybar').getBoundingClientRect(); return b.width > 0 && b.height > 0; })()`,
+    'the key bar after the first touch');
+  q.check();
+  ok('without ?keybar the key bar came up at the first touch');
 });
