@@ -14,10 +14,12 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 run: build
 	cd $(BUILD)/game && ./kvelin
 
-# The real-window scenarios run alone after the rest. They live on real time and real sound:
-# one gets a second try only when the machine's load is shown to explain its failure
-# (tests/real/run_scenario.sh), and one that passed on its second try is named at the end.
-test: build
+# The web page's scenarios drive the site that `make web` builds, so it is built first; they
+# run one at a time (RUN_SERIAL) among the rest. The real-window scenarios run alone after the
+# rest. They live on real time and real sound: one gets a second try only when the machine's
+# load is shown to explain its failure (tests/real/run_scenario.sh), and one that passed on its
+# second try is named at the end.
+test: build web
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -E '^real_'
 	@rm -f $(BUILD)/real-retried.txt
 	@ctest --test-dir $(BUILD) --output-on-failure -R '^real_'; status=$$?; \
@@ -36,10 +38,11 @@ deps:
 	@tools/install-deps.sh
 
 # A build of its own (the same build type as the shipped one) with the benchmarks in it; the tests' build is left alone.
-bench: deps
+# The web page's figures come from the site that `make web` builds.
+bench: deps web
 	@[ -f $(BENCH_BUILD)/CMakeCache.txt ] || cmake -S . -B $(BENCH_BUILD) -DKVELIN_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target kvelin kvelin-bench bench_pages bench_present bench_credits bench_tones
-	tools/bench.sh $(BENCH_BUILD)
+	tools/bench.sh $(BENCH_BUILD) $(WEB_BUILD)/site
 
 # The web page: the build-time tools run in a native build of their own (build-web/host), whose
 # generated sources and data files the emscripten build takes; the site is build-web/site.

@@ -1,13 +1,19 @@
 #!/bin/sh
 # Prints every performance figure beside its goal, as one table: `make bench`.
-# Usage: tools/bench.sh [BUILD_DIR]   (a build configured with -DKVELIN_BENCH=ON and built;
-# default build-bench in the source tree; from any current directory)
+# Usage: tools/bench.sh [BUILD_DIR [SITE_DIR]]   (a build configured with -DKVELIN_BENCH=ON and
+# built, default build-bench in the source tree; the web page's site, default build-web/site
+# in the source tree; from any current directory)
 # The page figures come from Google Benchmark on the simulated PC; the process figures from the
-# real kvelin under a display of its own (Xvfb), driven by xdotool and read from /proc.
+# real kvelin under a display of its own (Xvfb), driven by xdotool and read from /proc; the web
+# page's from the built site in headless Chromium (tests/web/bench.mjs).
 set -u
 tools=$(dirname "$(readlink -f "$0")")
-given=${1:-$(dirname "$tools")/build-bench}
+top=$(dirname "$tools")
+given=${1:-$top/build-bench}
 build=$(cd "$given" 2>/dev/null && pwd) || { echo "bench: there is no build directory $given (make bench makes one)" >&2; exit 1; }
+site=${2:-$top/build-web/site}
+[ -d "$site" ] && site=$(cd "$site" && pwd)
+web=$top/tests/web
 game=$build/game
 bench=$build/bench
 work=$(mktemp -d /tmp/kvelin-bench-XXXXXX)
@@ -26,7 +32,8 @@ for f in "$game/kvelin" "$game/kvelin-bench" "$bench/bench_pages" "$bench/bench_
          "$bench/bench_credits" "$bench/bench_tones"; do
   [ -x "$f" ] || fail "$f is missing: configure with -DKVELIN_BENCH=ON and build (make bench does both)"
 done
-for tool in Xvfb xdotool awk; do
+[ -f "$site/kvelin.wasm" ] || fail "no web site in $site: make web builds it (make bench does)"
+for tool in Xvfb xdotool awk node chromium; do
   command -v $tool >/dev/null 2>&1 || fail "$tool is missing (tools/install-deps.sh installs it)"
 done
 
@@ -276,6 +283,10 @@ note "$tones"
 onset=$(awk '$1 == "tone" && $2 > 0 && !at { at = $3 } at && $1 == "heard" && $2 >= at && !h { h = $2 } END { if (at && h > at) printf "%.1f", (h - at) / 1000 }' "$d/bench.log")
 row "speaker: the first tone, call to sound" "77 ms" "$onset ms" "$([ -n "$onset" ] && echo yes || echo NO)"
 sed -n "2,3p" "$work/tones.txt" | while read -r l; do note "$l"; done
+
+echo "The web page (headless Chromium, build-web/site) ..." >&2
+"$web/install.sh" >&2 || fail "the web tests' packages could not be installed"
+node "$web/bench.mjs" "$site" "$rows" || fail "the web page's figures could not be taken"
 
 echo >&2
 awk -F '\t' '

@@ -1,16 +1,20 @@
 #!/bin/sh
 # Installs the Debian packages that building and testing need, when any is missing.
 # As root it runs apt-get itself; otherwise it prints the one line to run and stops.
-# `install-deps.sh web` adds what the web page's build needs: emscripten with its prebuilt
-# system libraries, its optimiser, and the JavaScript parser that its linker runs under node.
+# (`install-deps.sh web`, as make web calls it, is the same.)
 pkgs="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev googletest
 libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xdotool x11-apps imagemagick
 clang libclang-rt-14-dev valgrind desktop-file-utils appstream appstream-compose x11-utils openbox libxfixes-dev"
-[ "${1:-}" = web ] && pkgs="$pkgs emscripten binaryen node-acorn python3"
+# The web page: emscripten with its prebuilt system libraries, its optimiser and the JavaScript
+# parser that its linker runs under node; its tests and figures drive the site in Chromium from
+# node with npm's puppeteer-core (tests/web). `make test` builds the page too, so all are always wanted.
+pkgs="$pkgs emscripten binaryen node-acorn python3 chromium nodejs"
 missing=""
 for p in $pkgs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
+# Debian's node comes without npm; another node may bring its own.
+command -v npm >/dev/null 2>&1 || missing="$missing npm"
 [ -z "$missing" ] && exit 0
 if [ "$(id -u)" -eq 0 ]; then
   echo "Installing:$missing"

@@ -437,12 +437,14 @@
         this.storageSave().then(finish);
       },
       // Hands every file of the directory to the storage in one transaction, issued before
-      // this returns: a closing page has no time for the usual comparison of both sides.
-      storageFlushNow() {
+      // this returns (a closing page has no time to wait for its answer); null when the storage
+      // would not even take it. The directory is a handful of small files: all of them go, so
+      // that no change is missed for a timestamp that did not move.
+      storageTransaction() {
         const fs = this.fs;
         const idbfs = fs && fs.filesystems.IDBFS;
         const db = this.storageOk && idbfs && idbfs.dbs[GAME_DIR];
-        if (!db) return false;
+        if (!db) return null;
         try {
           const tx = db.transaction([idbfs.DB_STORE_NAME], 'readwrite');
           const store = tx.objectStore(idbfs.DB_STORE_NAME);
@@ -454,12 +456,18 @@
           }
           // What was erased since the storage last had it all goes from the storage too.
           for (const name of this.stored) if (!names.includes(name)) store.delete(GAME_DIR + '/' + name);
-          this.stored = names;
-          if (tx.commit) tx.commit();
-          return true;
+          tx.names = names;
+          return tx;
         } catch (e) {
-          return false;
+          return null;
         }
+      },
+      storageFlushNow() {
+        const tx = this.storageTransaction();
+        if (!tx) return false;
+        this.stored = tx.names;
+        if (tx.commit) tx.commit();
+        return true;
       },
       // The page is closing: the break, and every wait of the program ended.
       leave() {
@@ -477,19 +485,23 @@
         const fs = this.fs;
         return fs.readdir(GAME_DIR).filter((n) => n !== '.' && n !== '..' && fs.isFile(fs.stat(GAME_DIR + '/' + n).mode));
       },
+      // Writes the directory out and answers whether the storage took all of it. A storage that
+      // is full fails the whole transaction (it aborts): the answer is then no, never a wait
+      // without end (the file system's own sync never calls back when its transaction aborts).
       storageSave() {
-        const fs = this.fs;
         if (!this.storageOk) return Promise.resolve(false);
         const save = () => new Promise((resolve) => {
-          try {
-            const names = this.fileNames();
-            fs.syncfs(false, (err) => {
-              if (!err) this.stored = names;
-              resolve(!err);
-            });
-          } catch (e) {
+          const tx = this.storageTransaction();
+          if (!tx) {
             resolve(false);
+            return;
           }
+          tx.oncomplete = () => {
+            this.stored = tx.names;
+            resolve(true);
+          };
+          tx.onerror = (e) => e.preventDefault();
+          tx.onabort = () => resolve(false);
         });
         this.saving = (this.saving || Promise.resolve(true)).then(save, save);
         return this.saving;

@@ -1,0 +1,227 @@
+// The web page's figures for `make bench`: node tests/web/bench.mjs SITE_DIR ROWS_FILE
+// Appends one "figure<TAB>goal<TAB>measured<TAB>met?" line per figure to ROWS_FILE and prints how
+// each run went on stderr. The page runs in headless Chromium on a fresh profile, served from
+// 127.0.0.1; what it measures is put in the page before it loads (a hook on the canvas's
+// putImageData, on key events and on the audio graph), so the page itself is the shipped one.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import puppeteer from 'puppeteer-core';
+
+const [siteArg, rowsFile] = process.argv.slice(2);
+const site = siteArg && path.resolve(siteArg);
+if (!site || !rowsFile) {
+  console.error('usage: node bench.mjs SITE_DIR ROWS_FILE');
+  process.exit(2);
+}
+const note = (s) => console.error(`  ${s}`);
+const row = (figure, goal, measured, met) => fs.appendFileSync(rowsFile, `${figure}\t${goal}\t${measured}\t${met ? 'yes' : 'NO'}\n`);
+const median = (v) => { const s = [...v].sort((a, b) => a - b); return s.length ? s[Math.floor((s.length - 1) / 2)] : NaN; };
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const STARTUP_PAUSES_MS = 1776;
+
+// Transfer size: what a browser fetches to start, gzipped.
+let transfer = 0;
+for (const f of ['index.html', 'kvelin.js', 'kvelin.wasm']) {
+  const size = zlib.gzipSync(fs.readFileSync(path.join(site, f)), { level: 9 }).length;
+  note(`${f}: ${(size / 1024).toFixed(1)} KB gzipped`);
+  transfer += size;
+}
+row('web: transfer size (html + js + wasm, gzipped)', '< 300 KB', `${(transfer / 1024).toFixed(1)} KB`, transfer < 300 * 1024);
+
+// The page's own static server would do; this is ours, as in the tests.
+const http = await import('node:http');
+const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const server = http.createServer((req, res) => {
+  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  const file = path.join(site, path.normalize(name === '/' ? '/index.html' : name));
+  if (!file.startsWith(path.resolve(site) + path.sep) || !fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
+  res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+// Put in every page before its own scripts: when each key arrived, when each picture was handed
+// to the canvas, and the audio that reaches the speakers, recorded with its context time.
+const HOOKS = `(() => {
+  const b = window.__bench = { keys: [], puts: [], audio: [], rate: 0 };
+  addEventListener('keydown', (e) => b.keys.push(e.timeStamp), true);
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...a) {
+    const r = put.apply(this, a);
+    b.puts.push([performance.now(), a[0].height]);
+    return r;
+  };
+  // The sounds that reach the speakers, as runs of samples that are not silent: an audio
+  // worklet beside the destination counts the context's own sample frames, exactly.
+  const RECORDER = \`registerProcessor('bench-recorder', class extends AudioWorkletProcessor {
+    constructor() { super(); this.on = false; this.start = 0; this.last = 0; }
+    process(inputs) {
+      const ch = inputs[0] && inputs[0][0];
+      const n = ch ? ch.length : 128;
+      for (let i = 0; i < n; i++) {
+        const f = currentFrame + i;
+        if (ch && ch[i] !== 0) {
+          if (!this.on) { this.on = true; this.start = f; }
+          this.last = f;
+        } else if (this.on && f - this.last > 2) {
+          this.port.postMessage([this.start, this.last + 1]);
+          this.on = false;
+        }
+      }
+      return true;
+    }
+  });\`;
+  const connect = AudioNode.prototype.connect;
+  const recorders = new WeakMap();
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (target instanceof AudioDestinationNode) {
+      const ctx = target.context;
+      if (!recorders.has(ctx)) {
+        b.rate = ctx.sampleRate;
+        const url = URL.createObjectURL(new Blob([RECORDER], { type: 'text/javascript' }));
+        recorders.set(ctx, ctx.audioWorklet.addModule(url).then(() => {
+          const node = new AudioWorkletNode(ctx, 'bench-recorder');
+          node.port.onmessage = (e) => b.audio.push(e.data);
+          connect.call(node, target);
+          return node;
+        }));
+      }
+      recorders.get(ctx).then((node) => connect.call(this, node));
+    }
+    return connect.call(this, target, ...rest);
+  };
+})()`;
+
+const profiles = [];
+async function browser() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kvelin-web-bench-'));
+  profiles.push(dir);
+  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', `--user-data-dir=${dir}`];
+  if (process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: process.env.KVELIN_CHROMIUM || '/usr/bin/chromium', headless: true,
+    ignoreDefaultArgs: ['--mute-audio'], args });
+}
+async function open(b, query = '') {
+  const page = await b.newPage();
+  await page.setViewport({ width: 1400, height: 1100 });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.evaluateOnNewDocument(HOOKS);
+  await page.goto(`${origin}/${query}`, { waitUntil: 'load' });
+  // The main menu: the first picture of the graphics page, after the start-up's text screen.
+  for (const end = Date.now() + 20000; !(await page.evaluate('__bench.puts.some((p) => p[1] === 480)'));) {
+    if (Date.now() > end) {
+      const s = await page.evaluate('JSON.stringify({ state: kvelin.state, frames: kvelin.frames, puts: __bench.puts.slice(-3) })');
+      throw new Error(`no main-menu picture within 20 s: ${s} (${errors.join('; ') || 'no error reported'})`);
+    }
+    await sleep(50);
+  }
+  if (errors.length) throw new Error(`the page reported: ${errors.join('; ')}`);
+  return page;
+}
+
+let failed = false;
+try {
+  // First frame: three loads, each on a fresh profile; from the navigation's start to the first
+  // main-menu picture handed to the canvas, beyond the start-up's pauses; the median.
+  const firsts = [];
+  for (let i = 0; i < 3; i++) {
+    const b = await browser();
+    const page = await open(b);
+    firsts.push(await page.evaluate('__bench.puts.find((p) => p[1] === 480)[0]') - STARTUP_PAUSES_MS);
+    await b.close();
+  }
+  const first = median(firsts);
+  row('web: navigation to the first frame, beyond 1776 ms', '< 300 ms', `${first.toFixed(0)} ms`, first < 300);
+  note(`first frame beyond the pauses, three loads: ${firsts.map((v) => v.toFixed(0)).join(', ')} ms`);
+
+  // Idle: the main thread's busy time over 10 s in the main menu, nothing asked of the page meanwhile.
+  const b = await browser();
+  let page = await open(b);
+  await sleep(1000);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const busy = async () => {
+    const m = (await cdp.send('Performance.getMetrics')).metrics;
+    return { task: m.find((x) => x.name === 'TaskDuration').value, delays: await page.evaluate('kvelin.delays') };
+  };
+  const a = await busy();
+  const t0 = Date.now();
+  await sleep(10000);
+  const z = await busy();
+  const idle = ((z.task - a.task) / ((Date.now() - t0) / 1000)) * 100;
+  row('web: main thread, idle in the main menu, 10 s', '< 2 %', `${idle.toFixed(2)} %`, idle < 2);
+  note(`program waits while idle: ${((z.delays - a.delays) / 10).toFixed(0)} a second`);
+
+  // Key to frame: Down and Up, 150 ms apart; each key's event time to the next picture handed over.
+  const before = await page.evaluate('__bench.puts.length');
+  for (let i = 0; i < 30; i++) {
+    await page.keyboard.press(i % 2 ? 'ArrowUp' : 'ArrowDown');
+    await sleep(150);
+  }
+  const { keys, puts } = await page.evaluate('({ keys: __bench.keys, puts: __bench.puts })');
+  const lat = [];
+  for (const k of keys) {
+    const p = puts.slice(before).map((x) => x[0]).find((x) => x >= k);
+    if (p !== undefined) lat.push(p - k);
+  }
+  const lmed = median(lat);
+  row('web: key to frame handed to the canvas (median)', '< 16.7 ms', `${lmed.toFixed(2)} ms`, lat.length === keys.length && lmed < 16.7);
+  note(`${keys.length} keys, ${lat.length} with a frame after them; worst ${Math.max(...lat).toFixed(2)} ms; ` +
+    `the page's first key (the first gesture, which makes the audio graph) ${lat.length ? lat[0].toFixed(2) : '-'} ms`);
+  await b.close();
+
+  // Tones: the sounds turned on (Down to item 4 and Enter: silent, as the tone comes before the
+  // toggle), Up twice to the player count, then rounds of Enter (33 Hz, 30 ms, the count goes up),
+  // Down and Up (a 20 Hz tick of 5 ms each); the recorded audio's sounds against the page's schedule.
+  const b2 = await browser();
+  page = await open(b2);
+  for (const k of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter', 'ArrowUp', 'ArrowUp']) { await page.keyboard.press(k); await sleep(150); }
+  const from = await page.evaluate('kvelin.tones.length');
+  for (let i = 0; i < 12; i++) {
+    for (const k of ['Enter', 'ArrowDown', 'ArrowUp']) { await page.keyboard.press(k); await sleep(200); }
+  }
+  await sleep(500);
+  const rec = await page.evaluate('({ audio: __bench.audio, rate: __bench.rate, tones: kvelin.tones })');
+  await b2.close();
+  if (process.env.KVELIN_BENCH_DUMP) fs.writeFileSync(process.env.KVELIN_BENCH_DUMP, JSON.stringify({ rec, from }));
+  const switches = rec.tones.slice(from).filter((s) => s.played !== false);
+  // The schedule's sounds: runs of tones with no silence between them, [start µs, end µs].
+  const planned = [];
+  for (let i = 0; i < switches.length; i++) {
+    const s = switches[i];
+    if (s.hz > 0 && (!planned.length || planned[planned.length - 1].end !== null)) planned.push({ start: s.atUs, end: null });
+    if (s.hz === 0 && planned.length && planned[planned.length - 1].end === null) planned[planned.length - 1].end = s.atUs;
+  }
+  // The recording's sounds, in context seconds.
+  const heard = rec.audio.map(([start, end]) => ({ start: start / rec.rate, end: end / rec.rate }));
+  const done = planned.filter((x) => x.end !== null);
+  const firstPlanned = done.length ? done[0].start / 1e6 : 0;
+  // The recording holds the sounds before the measured part too: take the last ones.
+  const pairs = heard.slice(-done.length);
+  if (pairs.length !== done.length || !done.length) {
+    row('web: tone onsets against their schedule (worst)', 'within 1 ms', `missed (${heard.length} heard, ${done.length} planned)`, false);
+    row('web: tone durations against their schedule (worst)', 'within 0.1 ms', 'missed', false);
+  } else {
+    const offsets = done.map((x, i) => pairs[i].start - x.start / 1e6);
+    const mid = median(offsets);
+    const onset = Math.max(...offsets.map((o) => Math.abs(o - mid))) * 1000;
+    const length = Math.max(...done.map((x, i) => Math.abs((pairs[i].end - pairs[i].start) - (x.end - x.start) / 1e6))) * 1000;
+    row('web: tone onsets against their schedule (worst)', 'within 1 ms', `${onset.toFixed(3)} ms`, onset <= 1);
+    row('web: tone durations against their schedule (worst)', 'within 0.1 ms', `${length.toFixed(3)} ms`, length <= 0.1);
+    note(`${done.length} sounds from ${firstPlanned.toFixed(3)} s of the program's clock, ${heard.length} heard in all; ` +
+      `the onsets' spread ${(Math.min(...offsets) - mid) * 1000 >= 0 ? '+' : ''}${((Math.min(...offsets) - mid) * 1000).toFixed(3)} to +${((Math.max(...offsets) - mid) * 1000).toFixed(3)} ms`);
+  }
+} catch (e) {
+  failed = true;
+  console.error(`bench (web): ${e.message}`);
+} finally {
+  server.close();
+  for (const d of profiles) fs.rmSync(d, { recursive: true, force: true });
+}
+process.exit(failed ? 1 : 0);

@@ -1,0 +1,41 @@
+// The settings repair question in the page's text screen: answered A (the bad line becomes 0 and
+// the menu comes up), and in a second profile N (exit code 1, the message, the file untouched).
+import { run, ok, fail } from '../lib/harness.mjs';
+import { expectSameLog, expectSameConsole, expectEnded, expectFile } from '../lib/files.mjs';
+
+run(async (t) => {
+  const files = { 'kvelin.ini': 'x\r\n1\r\n' };
+  const steps = ['screenshot dialog.png', 'key a', 'screenshot repaired.png'];
+  const sim = t.simulate([...steps, 'key k'], { files });
+  if (sim.rc !== 0) fail(`the simulated PC ended with ${sim.rc}: ${sim.stderr}`);
+  const refused = t.simulate(['screenshot dialog.png', 'key n'], { files });
+  if (refused.rc !== 1) fail(`the simulated PC ended with ${refused.rc} after N: ${refused.stderr}`);
+
+  let browser = await t.launch();
+  await t.seed(browser, files);
+  let p = await t.open(browser);
+  await p.started();
+  // The text screen's cursor blinks: the picture matches once the blink is in the same phase.
+  await p.play(sim, steps);
+  ok('the repair question shows in the page\'s text screen (640 x 400); A brings up the menu');
+  await p.key('k');
+  await expectEnded(p, 0, 'after the repair and K');
+  await expectFile(p, 'kvelin.ini', '0\r\n1\r\n');
+  await expectSameLog(p, sim);
+  await expectSameConsole(p, sim);
+  ok('K quit with 0; the settings file is repaired to 0 and 1; the log and the console are the simulated PC\'s');
+
+  browser = await t.launch();
+  await t.seed(browser, files);
+  p = await t.open(browser);
+  await p.started();
+  await p.play(refused, ['screenshot dialog.png']);
+  await p.key('n');
+  await expectEnded(p, 1, 'after N');
+  const text = await p.console();
+  if (!text.includes('Program prerusen chybou na zadost uzivatele')) fail(`no refusal message on the console: ${JSON.stringify(text)}`);
+  await expectSameConsole(p, refused);
+  await expectFile(p, 'kvelin.ini', 'x\r\n1\r\n');
+  await expectSameLog(p, refused);
+  ok('N ends with 1 and the message; the settings file is untouched');
+});

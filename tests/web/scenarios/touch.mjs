@@ -1,0 +1,63 @@
+// A touch screen with the key bar (?keybar): taps on the bar's keys reach the program as keys, a
+// tap on the page is a click, a held finger a held button that acts again and again.
+import { run, ok, fail, pictureDifference } from '../lib/harness.mjs';
+
+run(async (t) => {
+  const steps = ['screenshot menu.png', 'key Down', 'screenshot down.png', 'key Enter', 'screenshot players2.png',
+    'mouse 200 245', 'click', 'screenshot players3.png'];
+  // The pictures of every player count, for the held finger, whose repeats depend on how long it is held.
+  const counts = [];
+  for (let n = 4; n <= 10; n++) counts.push('key Enter', `screenshot players${n}.png`);
+  const sim = t.simulate([...steps, ...counts, 'key k'], { files: {} });
+  if (sim.rc !== 0) fail(`the simulated PC ended with ${sim.rc}: ${sim.stderr}`);
+
+  const browser = await t.launch();
+  const p = await t.open(browser, '?keybar', { touch: true });
+  await p.started();
+  await p.expectScreen(sim, 'menu.png');
+  const tapKey = async (name) => {
+    p.at(`a tap on the key bar's ${name}`);
+    const b = await p.centre(`#keybar button[data-key="${name}"]`);
+    if (!b || !b.shown) fail(`the key bar has no ${name} button shown`);
+    await p.page.touchscreen.tap(b.x, b.y);
+  };
+  await tapKey('ArrowDown');
+  await p.expectScreen(sim, 'down.png');
+  await tapKey('Enter');
+  await p.expectScreen(sim, 'players2.png');
+  ok('taps on the key bar\'s Down and Enter moved the highlight and raised the player count');
+
+  // A tap on the player count: a click, and the cursor where the finger was.
+  await p.tap(200, 245);
+  await p.expectScreen(sim, 'players3.png');
+  ok('a tap on the player count is a click');
+
+  p.at('a finger held on the player count');
+  const pt = await p.point(200, 245);
+  await p.page.touchscreen.touchStart(pt.x, pt.y);
+  await new Promise((r) => setTimeout(r, 450));
+  await p.page.touchscreen.touchEnd();
+  // Held for 0.45 s, the button acts at once and again every 125 ms: two more at the least.
+  const end = Date.now() + 5000;
+  let count = 0;
+  while (!count) {
+    const shown = await p.frame();
+    for (let n = 5; n <= 10; n++) if (!pictureDifference(shown, sim.shot(`players${n}.png`))) count = n;
+    if (!count && Date.now() > end) fail('after a finger held for 0.45 s the page shows no player count of 5 to 10');
+    if (!count) await new Promise((r) => setTimeout(r, 50));
+  }
+  ok(`a finger held for 0.45 s raised the count again and again, to ${count}`);
+  p.check();
+
+  // Without ?keybar the bar comes up at the first touch on the canvas (on a place of the menu
+  // where a click does nothing).
+  await p.close();
+  const q = await t.open(browser, '', { touch: true });
+  await q.started();
+  await q.expectScreen(sim, 'menu.png');
+  await q.tap(5, 470);
+  await q.waitFor(`(() => { const b = document.getElementById('keybar').getBoundingClientRect(); return b.width > 0 && b.height > 0; })()`,
+    'the key bar after the first touch');
+  q.check();
+  ok('without ?keybar the key bar came up at the first touch');
+});
