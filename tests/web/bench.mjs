@@ -173,7 +173,7 @@ try {
   const lmed = median(lat);
   row('web: key to frame handed to the canvas (median)', '< 16.7 ms', `${lmed.toFixed(2)} ms`, lat.length === keys.length && lmed < 16.7);
   note(`${keys.length} keys, ${lat.length} with a frame after them; worst ${Math.max(...lat).toFixed(2)} ms; ` +
-    `the page's first key (the first gesture, which makes the audio graph) ${lat.length ? lat[0].toFixed(2) : '-'} ms`);
+    `the page's first key (the first gesture, which starts the sound) ${lat.length ? lat[0].toFixed(2) : '-'} ms`);
   await b.close();
 
   // Tones: the sounds turned on (Down to item 4 and Enter: silent, as the tone comes before the

@@ -7,6 +7,8 @@
   // some 40 ms ahead of what is heard, and a switch may be stamped up to 30 ms back (the
   // backend's BkSwitchSlackUs), with 20 ms to spare.
   const AUDIO_LATENCY_S = 0.09;
+  // How long after the program starts the audio graph is made (see audio.prepare).
+  const AUDIO_PREPARE_MS = 500;
   // While the speaker is quiet, the audio timeline is moved back into step once it is this far out.
   const AUDIO_RESYNC_S = 0.008;
   const GAME_DIR = '/kvelin';
@@ -204,13 +206,19 @@
         this.ctx = null;
       }
     },
-    // Called by every key, click and tap: the first one makes the audio graph (a browser lets
-    // a page's sound start only from a gesture; made earlier it would only wait, with a warning).
+    // Makes the audio graph while the program waits out a pause of its own: making it takes
+    // some 60 ms of the page's thread, which the first key would otherwise wait for. Made
+    // before any gesture it stays suspended (the browser notes that on its console) and
+    // plays nothing until resume().
+    prepare() {
+      if (this.ctx || this.tried) return;
+      this.tried = true;
+      this.init();
+    },
+    // Called by every key, click and tap: the first one starts the sound (a browser lets a
+    // page's sound start only from a gesture); where no pause made the graph, it is made now.
     resume() {
-      if (!this.ctx && !this.tried) {
-        this.tried = true;
-        this.init();
-      }
+      this.prepare();
       if (!this.ctx || this.ctx.state !== 'suspended' || this.resuming) return;
       const done = () => {
         this.resuming = null;
@@ -296,6 +304,9 @@
         diag.state = 'running';
         statusLine.textContent = '';
         updatePointer();
+        // By then the program waits out the first of its start-up pauses, which has room for
+        // the audio graph.
+        setTimeout(() => audio.prepare(), AUDIO_PREPARE_MS);
       },
       push(e) {
         if (this.over) return;
