@@ -186,6 +186,9 @@ constexpr double kRestUs = 200000;
 // A timeline this far behind the clock is moved at the next quiet moment, rest or no rest:
 // that much more lead would be heard.
 constexpr double kMostLagUs = 100000;
+// In a rest nothing can be heard of a move, so there a lagging timeline is put back into step
+// as soon as it lags this much: the next sound then keeps the lead it should.
+constexpr double kRestResyncUs = 1000;
 
 }  // namespace
 
@@ -200,7 +203,7 @@ void SynthFollowClock(SpeakerSynth& s, double wantUs) {
     if (!SynthQuiet(s)) return;
     const bool ahead = least > kResyncUs;
     const double rest = SynthNextSampleUs(s) - s.lastChangeUs;
-    const bool behind = least < -kResyncUs && (rest >= kRestUs || least < -kMostLagUs);
+    const bool behind = rest >= kRestUs ? least < -kRestResyncUs : least < -kMostLagUs;
     if (!ahead && !behind) return;
     SynthShift(s, -least);
     // The callbacks before the move measured the old timeline.

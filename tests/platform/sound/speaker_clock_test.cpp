@@ -73,13 +73,20 @@ struct ClockCase {
 const ClockCase kClocks[] = {
     {"callbacks on time", [](int k) { return k * kBufferUs; }, true, 1},
     // The recordings' disk device: a buffer every 22 ms, so its clock runs 3 % slow.
-    // It falls behind by 0.7 ms a buffer: up to a resync's worth and the window's drift.
-    {"a device clock 3 % slow", [](int k) { return k * 22000.0; }, false, 16},
+    // It falls behind by 0.7 ms a buffer; in a rest the timeline follows it to within a
+    // millisecond and the window's drift (it was 10 to 15 ms late when only a resync's worth
+    // of lag moved it).
+    {"a device clock 3 % slow", [](int k) { return k * 22000.0; }, false, 4},
     // A loaded machine: now and then a callback comes 14 ms late (the device plays on).
     {"every ninth callback 14 ms late", [](int k) { return k * kBufferUs + (k % 9 == 4 ? 14000 : 0); }, true, 1},
+    // ... or, more often, a few milliseconds late: less than a resync's worth, so a move made on
+    // one such callback would stay and make the next sound late by as much.
+    {"every fifth callback 6 ms late", [](int k) { return k * kBufferUs + (k % 5 == 2 ? 6000 : 0); }, true, 1},
+    {"a device clock 3 % slow, every fifth callback 6 ms late",
+     [](int k) { return k * 22000.0 + (k % 5 == 2 ? 6000 : 0); }, false, 10},
     // ... or the slow device loses the time for good when its thread is held up.
     {"a slow device held up 14 ms every 300 ms",
-     [](int k) { return k * 22000.0 + 14000.0 * std::floor(k * 22000.0 / 300000); }, false, 32},
+     [](int k) { return k * 22000.0 + 14000.0 * std::floor(k * 22000.0 / 300000); }, false, 24},
 };
 
 // When sample n is heard: a steady device plays it at its own rate; one that waits for its
