@@ -2,7 +2,6 @@
 // screenshots on disk and the same results on every run.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,21 +93,10 @@ TEST(SimEndToEnd, TheSameScriptGivesTheSameRun) {
     EXPECT_FALSE(a.trace.empty());
 }
 
-namespace {
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-}  // namespace
-
 TEST(SimEndToEnd, KeysAfterAWaitReachAScreenThatNeverIdles) {
     // The credits scroll without ever waiting for input; the key after the wait still gets there.
     SimCase c;
-    std::string credits = ReadWhole(std::string(KVELIN_GAME_DIR) + "/credits.tex");
+    std::string credits = ReadWholeFile(std::string(KVELIN_GAME_DIR) + "/credits.tex");
     ASSERT_FALSE(credits.empty()) << "the game's credits text is built into the game directory";
     c.Put("credits.tex", credits);
     SimResult r = c.Run("key End\nkey Enter\nwait 1000\nkey Esc\n");

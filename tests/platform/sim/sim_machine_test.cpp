@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/backend.h"
@@ -30,13 +28,6 @@ std::string Drain() {
     std::string s;
     while (!KbdEmpty()) s += static_cast<char>(KbdPop());
     return s;
-}
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 }  // namespace
@@ -176,7 +167,7 @@ TEST_F(SimStops, AnEmptyScriptEndsAtTheFirstIdlePoint) {
         },
         ::testing::ExitedWithCode(125),
         "^kvelin-sim: script used up while the program waits for input \\(at 0 ms\\)\n$");
-    EXPECT_EQ(ReadWhole(trace), "0.000 graphics on\n0.000 exit 125\n");
+    EXPECT_EQ(ReadWholeFile(trace), "0.000 graphics on\n0.000 exit 125\n");
 }
 
 TEST_F(SimStops, TheLastKeyIsAnsweredBeforeTheRunEnds) {
@@ -188,7 +179,7 @@ TEST_F(SimStops, TheLastKeyIsAnsweredBeforeTheRunEnds) {
             for (;;) BkWait(BkNowUs() + kRefreshUs, true);
         },
         ::testing::ExitedWithCode(125), "\\(at 1500 ms\\)");
-    EXPECT_EQ(TraceEvents(ReadWhole(trace)),
+    EXPECT_EQ(TraceEvents(ReadWholeFile(trace)),
               (std::vector<std::string>{"key 97", "got the key", "exit 125"}));
 }
 
@@ -204,7 +195,7 @@ TEST_F(SimStops, TheOpenLogIsOnDiskWhenTheScriptRunsOut) {
             BkWait(kRefreshUs, true);
         },
         ::testing::ExitedWithCode(125), "script used up");
-    EXPECT_EQ(ReadWhole(log), "krok 1\r\n");
+    EXPECT_EQ(ReadWholeFile(log), "krok 1\r\n");
     std::remove(log.c_str());
 }
 
@@ -216,7 +207,7 @@ TEST_F(SimStops, TheTimeCapEndsABusyProgram) {
             for (;;) Delay(100);
         },
         ::testing::ExitedWithCode(124), "^kvelin-sim: virtual time cap of 500 ms passed\n$");
-    std::string t = ReadWhole(trace);
+    std::string t = ReadWholeFile(trace);
     EXPECT_NE(t.find("500.000 exit 124\n"), std::string::npos) << t;
 }
 
@@ -236,5 +227,5 @@ TEST_F(SimStops, ExitTracesItsCodeOnce) {
             BkExit(3);
         },
         ::testing::ExitedWithCode(3), "");
-    EXPECT_EQ(ReadWhole(trace), "0.000 exit 3\n");
+    EXPECT_EQ(ReadWholeFile(trace), "0.000 exit 3\n");
 }
