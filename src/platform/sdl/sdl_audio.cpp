@@ -1,7 +1,4 @@
 // The real PC's speaker: tone changes stamped with the program's clock, played a fixed latency later.
-#include <pthread.h>
-#include <signal.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -12,6 +9,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/host/signals.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sound/speaker_synth.h"
 
@@ -80,7 +78,7 @@ void Callback(void*, Uint8* stream, int len) {
 #endif
 }
 
-// Opens the device and starts it; the timeline is set up the first time only.
+// Opens the device and starts it, the timeline set up afresh in step with the clock.
 bool OpenDevice() {
     SDL_AudioSpec have{};
     SDL_AudioDeviceID opened = SDL_OpenAudioDevice(nullptr, 0, &wanted, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
@@ -151,10 +149,7 @@ void SdlAudioOpen() {
     wanted.callback = Callback;
     // The breaks' signals must reach the program's thread, whose wait for events they cut
     // short; the audio threads (SDL's, and the keeper with those it starts) never take them.
-    sigset_t breaks, before;
-    sigemptyset(&breaks);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&breaks, sig);
-    pthread_sigmask(SIG_BLOCK, &breaks, &before);
+    const sigset_t before = BlockBreakSignals();
     // The first opening is here, before the program starts: its first tone is not kept waiting.
     if (OpenDevice()) {
         const char* driver = SDL_GetCurrentAudioDriver();
@@ -162,7 +157,7 @@ void SdlAudioOpen() {
         if (closable) keeper = new std::thread(Keep);
     }
     // No sound device: the speaker stays silent.
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    RestoreSignalMask(before);
 }
 
 // A busy machine holds the thread up a millisecond or two between a Delay and its switch;

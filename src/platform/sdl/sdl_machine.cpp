@@ -1,7 +1,5 @@
 // The real PC's machine: start-up, the steady clock, waiting for events, exit, and the Linux host services.
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,10 +64,7 @@ int StartBreakWaker() {
     if (!eventsReady || pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
     // The reading end blocks: the thread sleeps in read until a signal comes.
     fcntl(ends[0], F_SETFL, 0);
-    sigset_t breaks, before;
-    sigemptyset(&breaks);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&breaks, sig);
-    pthread_sigmask(SIG_BLOCK, &breaks, &before);
+    const sigset_t before = BlockBreakSignals();
     std::thread([] {
         char byte;
         while (read(ends[0], &byte, 1) == 1 || errno == EINTR) {
@@ -78,7 +73,7 @@ int StartBreakWaker() {
             SDL_PushEvent(&e);
         }
     }).detach();
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    RestoreSignalMask(before);
     return ends[1];
 }
 
