@@ -12,7 +12,6 @@
 
 namespace {
 
-bool graphicsOn = false;         // between InitGraph and CloseGraph: the program's frames
 std::vector<uint8_t> textShown;  // the text screen as last shown while graphics are off
 
 // The picture as colour indices and its palette of 0xRRGGBB; the page turns it into colours
@@ -21,9 +20,7 @@ EM_JS(void, kv_frame, (const uint8_t* pixels, int width, int height, const uint3
     Module.kv.frame(HEAPU8.subarray(pixels, pixels + width * height), width, height,
                     HEAPU32.subarray(palette >> 2, (palette >> 2) + 16));
 });
-EM_JS(void, kv_graphics, (int on), { Module.kv.graphics(on != 0); });
 EM_JS(void, kv_tone, (double hz, double atUs), { Module.kv.tone(hz, atUs); });
-EM_JS(void, kv_mouse_found, (), { Module.kv.mouseFound(); });
 EM_JS(void, kv_host_pointer, (int shown), { Module.kv.hostPointer(shown != 0); });
 EM_JS(void, kv_console, (const char* utf8), { Module.kv.consoleWrite(UTF8ToString(utf8)); });
 
@@ -35,15 +32,12 @@ bool BkVideoDetect(int& driver, int& mode) {
     return true;
 }
 
-void BkVideoOpen() {
-    graphicsOn = true;
-    kv_graphics(1);
-}
+void BkVideoOpen() {}
 
+// The text screen carries no cursor of the program's: the page's pointer shows over it.
 void BkVideoClose() {
-    graphicsOn = false;
     textShown.clear();
-    kv_graphics(0);
+    kv_host_pointer(1);
 }
 
 void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* palette) {
@@ -52,7 +46,7 @@ void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* p
 
 void WebPresentTextScreen(bool force) {
     // While graphics are open the pacing shows every picture, the text screen included.
-    if (graphicsOn || CurrentDisplayMode() != DisplayMode::Text) return;
+    if (graphInitialised) return;
     std::vector<uint8_t> pixels;
     uint32_t palette[16];
     int height = ComposeFrame(pixels, palette, false);
@@ -72,12 +66,9 @@ void BkConsoleWrite(const std::string& cp852) { kv_console(Cp852ToUtf8(cp852).c_
 void BkConsoleColor(int) {}
 void BkConsoleClear() {}
 
-// A mouse comes with the page: a pointer or a finger. The program has it from its driver's
-// reset on, and the host's pointer then gives way to the program's cursor.
-bool BkMousePresent() {
-    kv_mouse_found();
-    return true;
-}
+// A mouse comes with the page: a pointer or a finger. The page's pointer gives way to the
+// program's cursor while the program draws it (BkHostPointer).
+bool BkMousePresent() { return true; }
 
 // The page's pointer shows over the canvas wherever the program draws no cursor of its own.
 void BkHostPointer(bool shown) { kv_host_pointer(shown ? 1 : 0); }

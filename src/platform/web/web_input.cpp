@@ -24,8 +24,6 @@ EM_JS(int, kv_next_event, (int* nums, char* text, int size), {
     return e.t;
 });
 
-EM_JS(int, kv_events_waiting, (), { return Module.kv.events.length; });
-
 void KeyDown(const std::string& key, const std::string& code, int eventMods) {
     unsigned char codes[2];
     int n = WebKeyCodes(key, code, eventMods, codes);
@@ -35,7 +33,6 @@ void KeyDown(const std::string& key, const std::string& code, int eventMods) {
 }  // namespace
 
 bool WebTakeEvents() {
-    if (kv_events_waiting() == 0) return false;
     bool input = false;
     int nums[3];
     char text[128];

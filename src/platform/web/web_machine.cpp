@@ -45,6 +45,8 @@ EM_JS(void, kv_halt, (int code), {
 // The speaker falls silent now, whatever the program left on (no switch of the program's).
 EM_JS(void, kv_silence, (), { Module.kv.silence(); });
 
+EM_JS(void, kv_long_pause, (), { Module.kv.longPause(); });
+
 EM_JS(void, kv_attach, (double originMs), { Module.kv.attach(FS, originMs); });
 
 void Sleep(double deadlineMs, bool idle) {
@@ -81,7 +83,9 @@ void BkPollInput() {
     }
 }
 
-void BkLongPause(uint64_t) {}
+// The start-up's pauses have room for the page's audio graph, which the first key would
+// otherwise wait for.
+void BkLongPause(uint64_t) { kv_long_pause(); }
 
 void BkWait(uint64_t untilUs, bool idle) {
     // A wait for the user while no button is held may run on to the refresh after next: any

@@ -39,6 +39,12 @@ run(async (t) => {
   const credits = await p.frame();
   if (credits.rgb.equals(endShot.rgb)) fail('the picture did not change after Enter on the last item');
   await p.key('Esc');
+  // The exit tune plays over the text screen, which carries no cursor of the program's.
+  await p.waitFor('kvelin.state === "running" && kvelin.tones.some((x) => x.hz > 10000) && ' +
+    '(kvelin.tones[kvelin.tones.length - 1].hz | 0) > 0 && kvelin.tones[kvelin.tones.length - 1].hz < 10000',
+  'the exit tune');
+  const cursor = await p.peek('getComputedStyle(document.getElementById("screen")).cursor');
+  if (cursor === 'none') fail('the host pointer stays hidden over the text screen during the exit tune');
   await expectEnded(p, 0, 'after Esc in the credits');
   await expectSameConsole(p, sim);
   await expectSameFiles(p, sim, ['kvelin.ini', 'zaznam.spk', 'record.dat']);

@@ -7,8 +7,6 @@
   // some 40 ms ahead of what is heard, and a switch may be stamped up to 30 ms back (the
   // backend's BkSwitchSlackUs), with 20 ms to spare.
   const AUDIO_LATENCY_S = 0.09;
-  // How long after the program starts the audio graph is made (see audio.prepare).
-  const AUDIO_PREPARE_MS = 500;
   // While the speaker is quiet, the audio timeline is moved back into step once it is this far out.
   const AUDIO_RESYNC_S = 0.008;
   const GAME_DIR = '/kvelin';
@@ -80,7 +78,7 @@
   // ---- the picture ----
   // Frames are turned into colours as they come and put on the canvas at the next animation
   // frame; only the newest one waiting goes out.
-  let pending = null, spare = null, framePlanned = false, graphicsOn = false;
+  let pending = null, spare = null, framePlanned = false;
 
   function colours(palette) {
     const lut = new Uint32Array(16);
@@ -289,7 +287,7 @@
       events: [], waker: null, fs: null, originMs: 0, over: false, saving: null,
       // The storage answered when the directory was loaded: only then may it be written out,
       // or a save would put the empty directory in place of what the storage holds.
-      storageOk: false, hasMouse: false, pointerShown: true,
+      storageOk: false, pointerShown: true,
       lastError: '',  // the last line of the program's error output
       stored: [],  // the files that the storage held after the last save that went through
       // The page is being closed: the program gets its break and runs to its end at once.
@@ -304,10 +302,9 @@
         diag.state = 'running';
         statusLine.textContent = '';
         updatePointer();
-        // By then the program waits out the first of its start-up pauses, which has room for
-        // the audio graph.
-        setTimeout(() => audio.prepare(), AUDIO_PREPARE_MS);
       },
+      // A long Delay has begun (the start-up's pauses): room for the audio graph.
+      longPause() { audio.prepare(); },
       push(e) {
         if (this.over) return;
         const last = this.events[this.events.length - 1];
@@ -377,13 +374,6 @@
         updatePointer();
       },
       frame(indices, width, height, palette) { takeFrame(indices, width, height, palette); },
-      graphics(on) {
-        graphicsOn = on;
-        updatePointer();
-      },
-      mouseFound() {
-        this.hasMouse = true;
-      },
       hostPointer(shown) {
         if (shown === this.pointerShown) return;
         this.pointerShown = shown;
@@ -655,14 +645,9 @@
     try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* the pointer is gone already */ }
     sendButtons(e, maskOf(e));
   });
+  // A move is a move, or a change of buttons that came with it (a finger keeps what it holds).
   canvas.addEventListener('pointermove', (e) => {
-    if (!current) return;
-    if ((e.pointerType === 'touch' ? buttons : e.buttons & 7) !== buttons) {
-      sendButtons(e, e.pointerType === 'touch' ? buttons : e.buttons & 7);
-      return;
-    }
-    const [x, y] = pagePoint(e);
-    current.push({ t: 2, a: x, b: y });
+    if (current) sendButtons(e, e.pointerType === 'touch' ? buttons : e.buttons & 7);
   });
   for (const type of ['pointerup', 'pointercancel']) {
     canvas.addEventListener(type, (e) => {
