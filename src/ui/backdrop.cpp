@@ -1,18 +1,9 @@
 // The patterned, framed screen behind the main menu and the help viewer.
 #include "ui/backdrop.h"
 
-#include <cstdint>
-
 #include "app/globals.h"
 #include "app/runlog.h"
 #include "platform/graph.h"
-
-namespace {
-
-// A fine checkerboard: laid on the screen grid, so a pixel is set when x + y is even.
-constexpr uint8_t kBackdropPattern[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
-
-}  // namespace
 
 void DrawMenuBackdrop() {
     LogStep("Nakresleni menu pozadi", logStepCounter);

@@ -22,14 +22,12 @@
 #include "platform/graph/graph_state.h"
 #include "platform/sim/sim.h"
 #include "platform/system.h"
+#include "ui/backdrop.h"
 
 // The tool draws with the platform alone; the program itself never runs.
 void ProgramMain() {}
 
 namespace {
-
-// The menu backdrop's pattern: a fine checkerboard laid on the screen grid.
-const uint8_t kBackdrop[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
 
 struct Box {
     int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
@@ -91,7 +89,7 @@ void CentredText(int font, int size, const std::string& text, int cx, int cy, in
 // border and (where there is room) the blue one inside it.
 void Backdrop(int n) {
     SetViewPort(0, 0, n - 1, n - 1, true);
-    SetFillPattern(kBackdrop, 8);
+    SetFillPattern(kBackdropPattern, 8);
     SetColor(9);
     Bar3D(0, 0, n - 1, n - 1, 0, true);
     if (n >= 32) {

@@ -48,7 +48,7 @@ void MouseDevMove(int x, int y) {
     if (x == deviceX && y == deviceY) return;
     deviceX = x;
     deviceY = y;
-    if (driverInstalled && showCount == 0) MarkScreenChanged();
+    if (MouseCursorDrawn()) MarkScreenChanged();
 }
 
 void MouseDevButtons(int mask) {
