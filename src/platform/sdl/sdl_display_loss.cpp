@@ -1,5 +1,6 @@
 // A display that goes away under the program (the X server ended, a remote session cut) ends
-// the run in order: the open files written out, one line on stderr, exit code 1.
+// the run in order: the open files written out, one line on stderr, exit code 1. A request the
+// window system refuses ends nothing.
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,6 +29,11 @@ int OnDisplayLost(Display*) {
     _exit(1);
 }
 
+// A request that failed (a wake-up sent to a window that the quit has just destroyed) is the
+// window system's note of a race, not a fault of the run: Xlib's own handler would end the
+// program there with exit code 1, so it is passed over.
+int OnRequestFailed(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 #endif
 
@@ -35,6 +41,9 @@ void SdlWatchDisplay() {
 #ifdef SDL_VIDEO_DRIVER_X11
     // SDL's X library is the process's: its handler for a lost connection is ours to set.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::strcmp(driver, "x11") == 0) XSetIOErrorHandler(OnDisplayLost);
+    if (driver && std::strcmp(driver, "x11") == 0) {
+        XSetIOErrorHandler(OnDisplayLost);
+        XSetErrorHandler(OnRequestFailed);
+    }
 #endif
 }
