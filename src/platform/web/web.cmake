@@ -23,6 +23,18 @@ list(FILTER WEB_SOURCES EXCLUDE REGEX "web_main\\.cpp$")
 kv_library(kv_backend_web ${WEB_SOURCES})
 
 set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/src/platform/web/page)
+# The page's script, one file per reason to change, joined in this order into one scope.
+set(PAGE_PARTS common inspect picture speaker storage session input lifetime)
+list(TRANSFORM PAGE_PARTS PREPEND ${WEB_PAGE_DIR}/)
+list(TRANSFORM PAGE_PARTS APPEND .js)
+set(PAGE_SCRIPT ${CMAKE_BINARY_DIR}/kvelin-page.js)
+set(PAGE_EVENTS ${CMAKE_SOURCE_DIR}/src/platform/web/web_events.h)
+add_custom_command(OUTPUT ${PAGE_SCRIPT}
+  COMMAND ${CMAKE_COMMAND} -DOUT=${PAGE_SCRIPT} -DEVENTS=${PAGE_EVENTS} "-DFILES=${PAGE_PARTS}"
+          -P ${CMAKE_SOURCE_DIR}/src/platform/web/join_page.cmake
+  DEPENDS ${PAGE_PARTS} ${PAGE_EVENTS} ${CMAKE_SOURCE_DIR}/src/platform/web/join_page.cmake
+  COMMENT "Page script: kvelin-page.js" VERBATIM)
+add_custom_target(page_script DEPENDS ${PAGE_SCRIPT})
 add_executable(kvelin src/platform/web/web_main.cpp)
 # wasm-ld finds symbols in any archive of the line, whatever the order.
 target_link_libraries(kvelin PRIVATE
@@ -37,8 +49,9 @@ target_link_options(kvelin PRIVATE
   -sMODULARIZE -sEXPORT_NAME=createKvelin -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=16777216 -sMAXIMUM_MEMORY=268435456
   -sEXPORTED_RUNTIME_METHODS=FS -sFILESYSTEM=1 -lidbfs.js
-  --extern-post-js ${WEB_PAGE_DIR}/kvelin-page.js)
-set_property(TARGET kvelin APPEND PROPERTY LINK_DEPENDS ${WEB_PAGE_DIR}/kvelin-page.js)
+  --extern-post-js ${PAGE_SCRIPT})
+set_property(TARGET kvelin APPEND PROPERTY LINK_DEPENDS ${PAGE_SCRIPT})
+add_dependencies(kvelin page_script)
 
 # The rest of the site: the page and the data files that the game directory gets on first use.
 set(SITE_FILES)

@@ -1,5 +1,5 @@
 // The web page's backend: the pieces that talk to each other, and to the page's own code.
-// The page's code (page/kvelin-page.js) hands every run of the module a session object,
+// The page's code (page/session.js) hands every run of the module a session object,
 // Module.kv, that the EM_JS functions of these files call.
 #pragma once
 

@@ -58,7 +58,7 @@ void WebPresentTextScreen(bool force) {
 void BkSpeaker(double hz, uint64_t atUs) { kv_tone(hz, double(atUs)); }
 
 // The browser runs input and frames before a waiting program's turn: with keys coming in, a
-// Delay's end can come 15 ms late or more. The page's sound timeline (kvelin-page.js) leaves
+// Delay's end can come 15 ms late or more. The page's sound timeline (page/speaker.js) leaves
 // room for a switch stamped this far back.
 uint64_t BkSwitchSlackUs() { return 30000; }
 

@@ -5,12 +5,10 @@
 
 #include "platform/machine/machine.h"
 #include "platform/web/web_backend.h"
+#include "platform/web/web_events.h"
 #include "platform/web/web_keys.h"
 
 namespace {
-
-// What the page queues (page/kvelin-page.js makes the same numbers).
-enum EventType { kNone = 0, kKey = 1, kMove = 2, kButtons = 3, kBreak = 4 };
 
 // The next queued event: its type (0 when none), three numbers and the key's text
 // ("key\ncode", the browser's names for the key and its place on the keyboard).
@@ -36,21 +34,21 @@ bool WebTakeEvents() {
     bool input = false;
     int nums[3];
     char text[128];
-    for (int type; (type = kv_next_event(nums, text, sizeof text)) != kNone;) {
+    for (int type; (type = kv_next_event(nums, text, sizeof text)) != kPageNone;) {
         switch (type) {
-        case kKey: {
+        case kPageKey: {
             const char* split = std::strchr(text, '\n');
             std::string key = split ? std::string(text, static_cast<std::size_t>(split - text)) : std::string(text);
             std::string code = split ? std::string(split + 1) : std::string();
             KeyDown(key, code, nums[0]);
             break;
         }
-        case kMove: MouseDevMove(nums[0], nums[1]); break;
-        case kButtons:
+        case kPageMove: MouseDevMove(nums[0], nums[1]); break;
+        case kPageButtons:
             MouseDevMove(nums[1], nums[2]);
             MouseDevButtons(nums[0]);
             break;
-        case kBreak: RequestBreak(0); break;
+        case kPageBreak: RequestBreak(0); break;
         default: continue;
         }
         input = true;

@@ -1,0 +1,160 @@
+// A run of the program: the session object that its backend calls, and the browser's turns its waits take.
+//
+// What the backend calls on Module.kv (the EM_JS functions of src/platform/web):
+//   takeEvent()                       the next queued input event, or undefined (web_input.cpp)
+//   attach(fs, originMs)              the run has begun: its file system and its clock's origin (web_machine.cpp)
+//   longPause()                       a long Delay has begun: room for slow work (web_machine.cpp)
+//   sleep(deadlineMs, idle, wakeUp)   waits until the deadline, or input when idle (web_machine.cpp)
+//   turn(wakeUp)                      one turn of the browser for a loop that never waits (web_machine.cpp)
+//   ended(code)                       the program has ended with this exit code (web_machine.cpp)
+//   silence()                         the speaker goes quiet at once (web_machine.cpp)
+//   leaving                           true once the page is closing (web_machine.cpp, web_storage.cpp)
+//   frame(indices, w, h, palette)     a new picture of colour indices (web_devices.cpp)
+//   hostPointer(shown)                whether the browser's pointer shows over the canvas (web_devices.cpp)
+//   tone(hz, atUs)                    the speaker switches to hz at the program's clock time atUs (web_devices.cpp)
+//   consoleWrite(text)                text written on the console, UTF-8 (web_devices.cpp)
+//   hasSwitch(name)                   whether the address carries ?name (web_main.cpp)
+//   storageOpen(dir)                  mounts and loads the game directory: a promise of success (web_storage.cpp, storage.js)
+//   storageSaveAndWake(wakeUp)        writes the directory out, then wakeUp(1 or 0) (web_storage.cpp, storage.js)
+//   storageFlushNow()                 writes the directory out at once, for a closing page (web_storage.cpp, storage.js)
+
+// Every start is a fresh instance of the module, with its own session that its backend calls.
+let current = null;
+
+function makeSession() {
+  const session = {
+    events: [], waker: null, fs: null, originMs: 0, over: false, saving: null,
+    // The storage answered when the directory was loaded: only then may it be written out,
+    // or a save would put the empty directory in place of what the storage holds.
+    storageOk: false, pointerShown: true,
+    lastError: '',  // the last line of the program's error output
+    stored: [],  // the files that the storage held after the last save that went through
+    // The page is being closed: the program gets its break and runs to its end at once.
+    leaving: false,
+    // Ends the wait that the program is in now, whatever it waits for (the page is closing).
+    wake: null,
+    takeEvent() { return this.events.shift(); },
+    attach(fs, originMs) {
+      this.fs = fs;
+      this.originMs = originMs;
+      diag.run = this;
+      diag.state = 'running';
+      statusLine.textContent = '';
+      updatePointer();
+    },
+    // A long Delay has begun (the start-up's pauses): room for the audio graph.
+    longPause() { audio.prepare(); },
+    push(e) {
+      if (this.over) return;
+      const last = this.events[this.events.length - 1];
+      // Moves between two looks are one move.
+      if (e.t === EVENT.MOVE && last && last.t === EVENT.MOVE) {
+        last.a = e.a;
+        last.b = e.b;
+      } else {
+        this.events.push(e);
+      }
+      if (this.waker) this.waker();
+    },
+    // The program waits until deadline (performance.now() ms). A wait for the user uses a
+    // plain timer and ends at input; a timed wait takes a timer to near its end and the
+    // browser's next turns for the rest, as timers alone cannot time a short wait.
+    sleep(deadline, idle, wakeUp) {
+      diag.delays += 1;
+      let timer = 0, done = false;
+      const finish = () => {
+        if (done) return;
+        done = true;
+        clearTimeout(timer);
+        this.waker = null;
+        this.wake = null;
+        wakeUp();
+      };
+      this.wake = finish;
+      if (idle) {
+        this.waker = finish;
+        timer = setTimeout(finish, Math.max(0, deadline - performance.now()));
+        return;
+      }
+      const step = () => {
+        const left = deadline - performance.now();
+        if (left <= 0) {
+          finish();
+        } else if (left > 4.5) {
+          timer = setTimeout(step, left - 1);
+        } else {
+          turns.post(step);
+        }
+      };
+      step();
+    },
+    // A turn that a loop polling without waiting gives the browser: it ends after the
+    // browser's other tasks (input, a frame), never at once.
+    turn(wakeUp) {
+      let done = false;
+      const finish = () => {
+        if (done) return;
+        done = true;
+        this.wake = null;
+        wakeUp();
+      };
+      this.wake = finish;
+      setTimeout(finish, 0);
+    },
+    ended(code) {
+      this.over = true;
+      this.waker = null;
+      this.wake = null;
+      diag.state = 'ended';
+      diag.exitCode = code;
+      statusLine.textContent = 'Program skončil, návratový kód ' + code + '.' +
+        (this.lastError ? ' ' + this.lastError : '');
+      restartButton.hidden = false;
+      updatePointer();
+    },
+    frame(indices, width, height, palette) { takeFrame(indices, width, height, palette); },
+    hostPointer(shown) {
+      if (shown === this.pointerShown) return;
+      this.pointerShown = shown;
+      updatePointer();
+    },
+    tone(hz, atUs) {
+      const record = { atUs: atUs, hz: hz, played: false };
+      diag.tones.push(record);
+      audio.play(hz, this.originMs + atUs / 1000, record);
+    },
+    silence() {
+      audio.waiting = [];
+      if (audio.running() && audio.sounding) audio.switchTo(0, performance.now(), false);
+    },
+    consoleWrite(text) { diag.consoleText += text; },
+    hasSwitch(name) { return switches.has(name); },
+    // The page is closing: the break, and every wait of the program ended.
+    leave() {
+      if (this.over || this.leaving) return;
+      this.leaving = true;
+      this.events.push({ t: EVENT.BREAK });
+      const wake = this.wake || this.waker;
+      if (wake) wake();
+      // What the break scheduled on its jumping clock is never heard (a page kept for the
+      // browser's back button would otherwise play it when it comes back).
+      audio.mute();
+    },
+  };
+  return Object.assign(session, storageMethods);
+}
+
+// The browser's next turn, without a timer's clamping: a task of the highest priority where
+// the browser has a scheduler (input and frames then do not starve it), else a message to ourselves.
+const turns = (() => {
+  if (window.scheduler && scheduler.postTask) {
+    return { post(f) { scheduler.postTask(f, { priority: 'user-blocking' }); } };
+  }
+  const channel = new MessageChannel();
+  const queue = [];
+  channel.port1.onmessage = () => {
+    const f = queue.shift();
+    if (f) f();
+  };
+  return { post(f) { queue.push(f); channel.port2.postMessage(0); } };
+})();

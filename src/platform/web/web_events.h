@@ -1,0 +1,10 @@
+// The events that the page queues for the program; the build names them the same in the page's script (EVENT.KEY, ...).
+#pragma once
+
+enum PageEvent {
+    kPageNone = 0,     // nothing queued
+    kPageKey = 1,      // a key pressed: a the modifiers, s "key\ncode" (the browser's names)
+    kPageMove = 2,     // the pointer moved: a, b its place on the page
+    kPageButtons = 3,  // the buttons changed: a the driver's mask, b, c the place
+    kPageBreak = 4,    // the page is closing: the program takes its break
+};
