@@ -2,10 +2,14 @@
 #include "platform/keyboard.h"
 
 #include "platform/backend.h"
+#include "platform/input/gamepad.h"
 #include "platform/machine/machine.h"
 
+// A pad's held direction repeats on the program's clock, so its keys are due whenever the
+// buffer is looked at.
 bool KeyPressed() {
     BkPollInput();
+    PadRunRepeats(BkNowUs());
     CheckBreak();
     bool found = !KbdEmpty();
     NoteKeyPoll(found);
@@ -18,11 +22,13 @@ unsigned char ReadKey() {
     NoteKeyTaken();
     MouseDevSpendPresses();
     BkPollInput();
+    PadRunRepeats(BkNowUs());
     while (KbdEmpty()) {
         CheckBreak();
         PaceIdleTurn();
         MouseDevSpendPresses();
         BkPollInput();
+        PadRunRepeats(BkNowUs());
     }
     return KbdPop();
 }

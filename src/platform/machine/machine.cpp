@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/dos/program_directory.h"
+#include "platform/input/gamepad.h"
 #include "platform/system.h"
 
 static std::vector<std::string> machineArgs;          // the command line, argv[0] first
@@ -42,6 +43,7 @@ void MachineResetForTests() {
     breakExitCode = 0;
     breakHandler = nullptr;
     MouseDriverResetForTests();
+    PadResetForTests();
     PacingResetForTests();
 }
 

@@ -1,9 +1,11 @@
 // The simulated PC's virtual clock: waits cost no real time, the script runs at idle points and
 // when its waits run out, and a run that can make no more progress ends by itself.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/input/gamepad.h"
 #include "platform/sim/sim_state.h"
 
 uint64_t simNowUs = 0;
@@ -61,9 +63,11 @@ void BkWait(uint64_t untilUs, bool idle) {
     } else {
         SimScriptRunDue(false);
     }
-    // Step from one script wake-up to the next until the wait is over.
+    // Step from one wake-up (the script's, a held pad direction's repeat) to the next until
+    // the wait is over: a repeat goes into the buffer at the very moment it is due.
+    auto nextWake = [] { return std::min(SimScriptWakeUs(), PadNextRepeatUs()); };
     for (;;) {
-        uint64_t wake = SimScriptWakeUs();
+        uint64_t wake = nextWake();
         uint64_t step = wake < untilUs ? wake : untilUs;
         if (step > CapUs()) {
             simNowUs = CapUs();
@@ -71,11 +75,12 @@ void BkWait(uint64_t untilUs, bool idle) {
         }
         if (step > simNowUs) simNowUs = step;
         if (wake > untilUs) return;
-        bool input = SimScriptRunDue(idle);
+        bool input = PadRunRepeats(simNowUs);
+        input |= SimScriptRunDue(idle);
         if (idle) {
             if (input) return;
             EndIfUsedUp();
         }
-        if (SimScriptWakeUs() == wake && wake <= simNowUs) return;  // nothing more can happen in this wait
+        if (nextWake() == wake && wake <= simNowUs) return;  // nothing more can happen in this wait
     }
 }

@@ -2,12 +2,14 @@
 // at idle points and when a `wait` has run out.
 #include <charconv>
 #include <csignal>
+#include <set>
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/cp852.h"
+#include "platform/input/gamepad.h"
 #include "platform/input/keytable.h"
 #include "platform/machine/machine.h"
 #include "platform/sim/sim.h"
@@ -15,7 +17,8 @@
 
 namespace {
 
-enum class ActKind { Keys, Mouse, Buttons, Click, Wait, Screenshot, Pixel, Signal };
+enum class ActKind { Keys, Mouse, Buttons, Click, Wait, Screenshot, Pixel, Signal, Pad };
+enum class PadDo { Connect, Remove, Press, Release, Stick };
 
 struct Action {
     ActKind kind;
@@ -25,7 +28,26 @@ struct Action {
     int mask = 0;                      // Buttons; the signal number of Signal
     uint64_t ms = 0;                   // Wait
     std::string path;                  // Screenshot
+    PadDo pad = PadDo::Connect;        // Pad: what happens to pad number mask
+    PadButton button = PadButton::A;   // Pad: Press, Release
+    double stickX = 0, stickY = 0;     // Pad: Stick
 };
+
+// The pad's buttons by their script names.
+struct PadButtonName {
+    const char* name;
+    PadButton button;
+};
+constexpr PadButtonName kPadButtons[] = {
+    {"A", PadButton::A}, {"B", PadButton::B}, {"X", PadButton::X}, {"Y", PadButton::Y},
+    {"Back", PadButton::Back}, {"Select", PadButton::Back}, {"Guide", PadButton::Guide},
+    {"Start", PadButton::Start}, {"LeftStick", PadButton::LeftStick}, {"RightStick", PadButton::RightStick},
+    {"LeftShoulder", PadButton::LeftShoulder}, {"RightShoulder", PadButton::RightShoulder},
+    {"Up", PadButton::DpadUp}, {"Down", PadButton::DpadDown}, {"Left", PadButton::DpadLeft},
+    {"Right", PadButton::DpadRight},
+};
+
+std::set<int> padsPlugged;  // while parsing: the pads that the script has connected so far
 
 constexpr uint64_t kNoWake = UINT64_MAX;
 
@@ -33,6 +55,14 @@ std::vector<Action> actions;
 size_t nextAction = 0;
 bool awaitIdle = true;        // input ran (or none yet): the rest waits for the program to idle
 uint64_t waitEndUs = kNoWake;  // a `wait` is running until then
+
+bool ParseStick(const std::string& s, double& out) {
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || !(v >= -1.0 && v <= 1.0)) return false;
+    out = v;
+    return true;
+}
 
 bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
     long long v = 0;
@@ -161,6 +191,47 @@ bool ParseLine(const std::string& raw, int lineNo, std::vector<Action>& out, std
             return fail("signal needs 1 (hang-up), 2 (interrupt) or 15 (terminate)");
         a.kind = ActKind::Signal;
         a.mask = static_cast<int>(v);
+    } else if (verb == "pad") {
+        // pad [N] connect | remove | press BUTTON | release BUTTON | stick X Y | centre
+        a.kind = ActKind::Pad;
+        size_t i = 0;
+        if (!args.empty() && ParseInt(args[0], 0, 15, v)) {
+            a.mask = static_cast<int>(v);
+            i = 1;
+        }
+        std::string what = i < args.size() ? args[i] : "";
+        size_t more = args.size() - (i < args.size() ? i + 1 : args.size());
+        if (what == "connect" || what == "remove" || what == "centre" || what == "center") {
+            if (more != 0) return fail("pad " + what + " takes nothing after it");
+            a.pad = what == "connect" ? PadDo::Connect : what == "remove" ? PadDo::Remove : PadDo::Stick;
+        } else if (what == "press" || what == "release") {
+            if (more != 1) return fail("pad " + what + " needs a button: A, B, X, Y, Back, Start, Guide, LeftShoulder, RightShoulder, Up, Down, Left, Right, LeftStick, RightStick");
+            const std::string& name = args[i + 1];
+            bool known = false;
+            for (const PadButtonName& b : kPadButtons)
+                if (name == b.name) {
+                    a.button = b.button;
+                    known = true;
+                }
+            if (!known) return fail("unknown pad button \"" + name + "\"");
+            a.pad = what == "press" ? PadDo::Press : PadDo::Release;
+        } else if (what == "stick") {
+            if (more != 2 || !ParseStick(args[i + 1], a.stickX) || !ParseStick(args[i + 2], a.stickY))
+                return fail("pad stick needs X and Y from -1 to 1 (y downwards)");
+            a.pad = PadDo::Stick;
+        } else {
+            return fail("pad needs connect, remove, press BUTTON, release BUTTON, stick X Y or centre");
+        }
+        // A pad that is not plugged in sends nothing: a script that says otherwise is wrong.
+        bool plugged = padsPlugged.count(a.mask) != 0;
+        if (a.pad == PadDo::Connect) {
+            if (plugged) return fail("pad " + std::to_string(a.mask) + " is connected already");
+            padsPlugged.insert(a.mask);
+        } else if (!plugged) {
+            return fail("pad " + std::to_string(a.mask) + " is not connected (pad connect first)");
+        } else if (a.pad == PadDo::Remove) {
+            padsPlugged.erase(a.mask);
+        }
     } else {
         return fail("unknown action \"" + verb + "\"");
     }
@@ -200,6 +271,18 @@ void RunAction(const Action& a) {
         // Raised in this very process: its handler requests the break, as for a signal from outside.
         std::raise(a.mask);
         break;
+    case ActKind::Pad:
+        switch (a.pad) {
+        case PadDo::Connect: PadConnect(a.mask); break;
+        case PadDo::Remove: PadRemove(a.mask); break;
+        case PadDo::Press: PadButtonChange(a.mask, a.button, true); break;
+        case PadDo::Release: PadButtonChange(a.mask, a.button, false); break;
+        case PadDo::Stick:
+            PadAxisChange(a.mask, PadAxis::LeftX, a.stickX);
+            PadAxisChange(a.mask, PadAxis::LeftY, a.stickY);
+            break;
+        }
+        break;
     case ActKind::Pixel:
         SimTrace("pixel " + std::to_string(a.x) + " " + std::to_string(a.y) + " " +
                  std::to_string(SimPixelAt(a.x, a.y)));
@@ -210,13 +293,14 @@ void RunAction(const Action& a) {
 // A signal counts as input: the script then waits for the program to idle after its break.
 bool IsInput(ActKind k) {
     return k == ActKind::Keys || k == ActKind::Mouse || k == ActKind::Buttons || k == ActKind::Click ||
-           k == ActKind::Signal;
+           k == ActKind::Signal || k == ActKind::Pad;
 }
 
 }  // namespace
 
 bool SimLoadScript(const std::string& text, std::string& error) {
     std::vector<Action> parsed;
+    padsPlugged.clear();
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
