@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/host/signals.h"
 #include "platform/host/standard_streams.h"
+#include "platform/input/gamepad.h"
 #include "platform/machine/machine.h"
 #include "platform/sim/sim.h"
 #include "platform/sim/sim_state.h"
@@ -165,6 +166,7 @@ void SimResetForTests() {
     SimTraceReset(true);
     while (!KbdEmpty()) KbdPop();
     MouseDevButtons(0);
+    PadResetForTests();
 }
 
 int SimMain(int argc, char** argv) {
