@@ -49,6 +49,12 @@ std::string SdlSaveSnapshot();
 // Takes one event in; true when it was input that a waiting program must look at.
 bool SdlHandleEvent(const SDL_Event& e);
 
+// ---- game pads (sdl_gamepad.cpp) ----
+// Opens SDL's game controllers and starts watching for pads; without them the window plays on.
+void SdlGamepadStart();
+// Takes a pad's event in; true when it was input that a waiting program must look at.
+bool SdlGamepadEvent(const SDL_Event& e);
+
 // ---- audio (sdl_audio.cpp) ----
 void SdlAudioOpen();
 // True while the program has a tone on: timed waits then keep their time before showing frames.

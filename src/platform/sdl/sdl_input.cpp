@@ -159,6 +159,6 @@ bool SdlHandleEvent(const SDL_Event& e) {
         return true;
     }
     default:
-        return false;
+        return SdlGamepadEvent(e);
     }
 }

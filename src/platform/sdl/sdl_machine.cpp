@@ -17,6 +17,7 @@
 #include "platform/host/signals.h"
 #include "platform/host/standard_streams.h"
 #include "platform/host/terminal.h"
+#include "platform/input/gamepad.h"
 #include "platform/machine/machine.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -90,6 +91,7 @@ int SdlMain(int argc, char** argv) {
         std::fprintf(stderr, "kvelin: no event handling: %s\n", SDL_GetError());
     }
     InstallBreakSignals(StartBreakWaker());
+    SdlGamepadStart();
     // No sound device is no error: the speaker is then silent.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) SdlAudioOpen();
     std::vector<std::string> args(argv, argv + argc);
@@ -123,6 +125,8 @@ void BkWait(uint64_t untilUs, bool idle) {
             untilUs = CurrentDisplayMode() == DisplayMode::Graphics
                           ? untilUs + kGraphicsIdleUs
                           : std::max(untilUs, TextScreenNextChangeUs(BkNowUs()));
+        // A pad's held direction repeats on the clock.
+        untilUs = std::min(untilUs, std::max(PadNextRepeatUs(), BkNowUs()));
     }
     // The last stretch is slept precisely: event waits only count whole milliseconds.
     constexpr uint64_t kFineUs = 2000;
