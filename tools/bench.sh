@@ -176,6 +176,29 @@ row "processor, idle in the new-game menu, 10 s" "< 0.1 %" "$cpu_new %" "$(below
 row "peak resident memory of kvelin" "< 40 MB" "$rss MB" "$(below "$rss" 40)"
 note "threads at the end: $threads"
 
+echo "Idle with a game pad connected (kvelin, SDL's virtual joystick, 10 s) ..." >&2
+# The test library of the window scenarios plugs a pad in; the pad then plays the new-game menu
+# and back, so that the figure is that of a pad the program really takes.
+d=$work/pad
+game_dir "$d" "$game/kvelin" 0 0
+[ -f "$build/tests/libkv_virtual_pad.so" ] || fail "$build/tests/libkv_virtual_pad.so is missing (make bench builds it)"
+mkfifo "$d/pad"
+start_in "$d" env SDL_AUDIODRIVER=dummy LD_PRELOAD="$build/tests/libkv_virtual_pad.so" KVELIN_VIRTUAL_PAD="$d/pad" \
+  SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1 ./kvelin /nomouse
+exec 3>"$d/pad"
+echo connect >&3
+sleep 3
+cpu_pad=$(idle_cpu 10)
+printf 'press 0\nrelease 0\n' >&3
+sleep 1
+printf 'press 1\nrelease 1\nremove\n' >&3
+sleep 1
+exec 3>&-
+last_key k
+wait_exit "$d" "K after the pad's run"
+grep -q "Navrat z menu" "$d/kvelin.log" || fail "the pad did not play the new-game menu (no \"Navrat z menu\" in the log)"
+row "processor, idle in the main menu with a game pad connected, 10 s" "< 0.1 %" "$cpu_pad %" "$(below "$cpu_pad" 0.1)"
+
 echo "Input to frame, start-up (kvelin-bench) ..." >&2
 d=$work/latency
 game_dir "$d" "$game/kvelin-bench" 0 0
