@@ -21,6 +21,10 @@ void WebMachineStart();
 // waiting program must look at.
 bool WebTakeEvents();
 
+// ---- game pads (web_gamepad.cpp) ----
+// Takes in a pad's change as the page queued it (see kPagePad); true when a waiting program must look.
+bool WebPadEvent(const char* what, int pad, int b, int c);
+
 // ---- the screen (web_devices.cpp) ----
 // While graphics are off the page shows the text screen (the start-up lines, the farewell
 // lines, a run-time error report): shows it now if it changed since last shown (or always).

@@ -49,6 +49,9 @@ bool WebTakeEvents() {
             MouseDevButtons(nums[0]);
             break;
         case kPageBreak: RequestBreak(0); break;
+        case kPagePad:
+            if (!WebPadEvent(text, nums[0], nums[1], nums[2])) continue;
+            break;
         default: continue;
         }
         input = true;

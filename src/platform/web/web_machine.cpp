@@ -3,10 +3,12 @@
 #include <emscripten/heap.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/input/gamepad.h"
 #include "platform/machine/machine.h"
 #include "platform/web/web_backend.h"
 
@@ -94,6 +96,8 @@ void BkWait(uint64_t untilUs, bool idle) {
         int x = 0, y = 0, held = 0;
         MouseDevState(x, y, held);
         if (held == 0) untilUs += kRefreshUs;
+        // A pad's held direction repeats on the clock.
+        untilUs = std::min(untilUs, std::max(PadNextRepeatUs(), BkNowUs()));
     }
     if (WebTakeEvents() && idle) return;
     WebPresentTextScreen(false);
