@@ -1,19 +1,26 @@
 // Game pads: the browser's Gamepad API, looked at only while a pad is connected, its changes queued for the program.
 //
-// The browser tells of a pad only when it is polled, so the page polls it once a frame, but
-// only while a pad with the standard layout is connected: without one it never wakes for pads.
+// The browser tells of a pad only when it is polled, so the page polls it at the display's
+// pace, but only while a pad with the standard layout is connected: without one it never wakes
+// for pads. It polls on a timer, not on animation frames: a frame request makes the browser
+// render a frame each time, which costs the page's thread some three times as much.
 // A pad whose buttons the browser cannot place (no "standard" mapping) is left alone, with a
 // note in the status line. While a pad plays, the key bar of a touch screen steps aside; the
 // next touch brings it back.
 const padsSeen = new Map();  // by the browser's index: { buttons: [pressed], x, y } as last queued
 let padSession = null;       // the run the pads were announced to (a restart is told again)
-let padPolling = 0;          // the frame request of the poll, 0 while none is due
+let padPolling = 0;          // the timer of the next poll, 0 while none is due
+let padPollRound = 0;        // polls so far, to tell the pads that were there from those gone
+let padActiveMs = -1e9;      // when a pad last changed (performance.now())
+const PAD_POLL_MS = 16, PAD_REST_POLL_MS = 33, PAD_BUSY_MS = 2000;
 let padHidBar = false;       // the key bar stepped aside for a pad
 const PAD_AXIS_SCALE = 32767;
 
-function standardPads() {
+function isStandard(g) { return g && g.connected !== false && g.mapping === 'standard'; }
+function anyStandardPad() {
   const all = (navigator.getGamepads && navigator.getGamepads()) || [];
-  return Array.from(all).filter((g) => g && g.connected !== false && g.mapping === 'standard');
+  for (let i = 0; i < all.length; i++) if (isStandard(all[i])) return true;
+  return false;
 }
 
 function queuePad(e) {
@@ -34,52 +41,62 @@ window.addEventListener('pointerdown', (e) => {
 
 function pollPads() {
   padPolling = 0;
-  const pads = standardPads();
+  const all = (navigator.getGamepads && navigator.getGamepads()) || [];
   // A new run knows no pad yet: it hears of each one anew, as the program at its start would.
   if (padSession !== current) {
     padSession = current;
     padsSeen.clear();
   }
-  const now = new Set();
-  for (const g of pads) {
-    now.add(g.index);
+  const now = performance.now();
+  let connected = 0;
+  padPollRound += 1;
+  for (let n = 0; n < all.length; n++) {
+    const g = all[n];
+    if (!isStandard(g)) continue;
+    connected += 1;
     let seen = padsSeen.get(g.index);
     if (!seen) {
-      seen = { buttons: [], x: 0, y: 0 };
+      seen = { buttons: [], x: 0, y: 0, round: 0 };
       padsSeen.set(g.index, seen);
       queuePad({ s: 'connect', a: g.index });
     }
-    g.buttons.forEach((b, i) => {
-      const down = !!(b && b.pressed);
-      if (down === !!seen.buttons[i]) return;
+    seen.round = padPollRound;
+    for (let i = 0; i < g.buttons.length; i++) {
+      const down = !!(g.buttons[i] && g.buttons[i].pressed);
+      if (down === !!seen.buttons[i]) continue;
       seen.buttons[i] = down;
+      padActiveMs = now;
       queuePad({ s: 'button', a: g.index, b: i, c: down ? 1 : 0 });
       if (down) {
         audio.resume();
         padInUse();
       }
-    });
+    }
     const x = Math.round((g.axes[0] || 0) * PAD_AXIS_SCALE), y = Math.round((g.axes[1] || 0) * PAD_AXIS_SCALE);
     if (x !== seen.x || y !== seen.y) {
       seen.x = x;
       seen.y = y;
+      padActiveMs = now;
       queuePad({ s: 'axes', a: g.index, b: x, c: y });
       if (Math.max(Math.abs(x), Math.abs(y)) > PAD_AXIS_SCALE / 2) padInUse();
     }
   }
-  for (const index of Array.from(padsSeen.keys())) {
-    if (now.has(index)) continue;
-    padsSeen.delete(index);
-    queuePad({ s: 'remove', a: index });
+  if (padsSeen.size > connected) {
+    for (const [index, seen] of padsSeen) {
+      if (seen.round === padPollRound) continue;
+      padsSeen.delete(index);
+      queuePad({ s: 'remove', a: index });
+    }
   }
-  if (pads.length) padPolling = requestAnimationFrame(pollPads);
+  // A pad at rest is looked at half as often as one in play: a press still lasts longer.
+  if (connected) padPolling = setTimeout(pollPads, now - padActiveMs < PAD_BUSY_MS ? PAD_POLL_MS : PAD_REST_POLL_MS);
 }
 
 function padsChanged(e) {
   const g = e && e.gamepad;
   if (e && e.type === 'gamepadconnected' && g && g.mapping !== 'standard') {
     statusLine.textContent = `Ovladač „${g.id}“ nemá standardní rozložení tlačítek, hra ho nepoužije.`;
-  } else if (e && e.type === 'gamepadconnected' && padsSeen.size === 0 && standardPads().length) {
+  } else if (e && e.type === 'gamepadconnected' && padsSeen.size === 0 && anyStandardPad()) {
     statusLine.textContent = 'Ovladač připojen';
   }
   if (!padPolling) pollPads();
