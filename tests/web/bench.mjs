@@ -95,6 +95,18 @@ const HOOKS = `(() => {
   };
 })()`;
 
+// A game pad stands in for one (no browser simulates one): none until __pad.connect(), then
+// one at rest, which the page looks at while it is there; __pad.calls counts the looks.
+const SCRIPTED_PAD = `(() => {
+  const pad = { id: 'bench pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+    buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })), axes: [0, 0, 0, 0] };
+  const tell = (type) => { const e = new Event(type); e.gamepad = pad; window.dispatchEvent(e); };
+  const p = window.__pad = { calls: 0, plugged: false,
+    connect() { p.plugged = true; tell('gamepadconnected'); },
+    remove() { p.plugged = false; tell('gamepaddisconnected'); } };
+  Object.defineProperty(navigator, 'getGamepads', { configurable: true, value: () => { p.calls += 1; return p.plugged ? [pad] : []; } });
+})()`;
+
 const profiles = [];
 async function browser() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kvelin-web-bench-'));
@@ -105,14 +117,14 @@ async function browser() {
   return puppeteer.launch({ executablePath: process.env.KVELIN_CHROMIUM || '/usr/bin/chromium', headless: true,
     ignoreDefaultArgs: ['--mute-audio'], args });
 }
-async function open(b, query = '', before = null) {
+async function open(b, query = '') {
   const page = await b.newPage();
   await page.setViewport({ width: 1400, height: 1100 });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   await page.evaluateOnNewDocument(HOOKS);
-  if (before) await page.evaluateOnNewDocument(before);
+  await page.evaluateOnNewDocument(SCRIPTED_PAD);
   await page.goto(`${origin}/${query}`, { waitUntil: 'load' });
   // The main menu: the first picture of the graphics page, after the start-up's text screen.
   for (const end = Date.now() + 20000; !(await page.evaluate('__bench.puts.some((p) => p[1] === 480)'));) {
@@ -159,32 +171,19 @@ try {
   row('web: main thread, idle in the main menu, 10 s', '< 2 %', `${idle.toFixed(2)} %`, idle < 2);
   note(`program waits while idle: ${((z.delays - a.delays) / 10).toFixed(0)} a second`);
 
-  // Idle with a game pad connected: a scripted pad (no browser simulates one) that the page
-  // polls once a frame while it is there; the same 10 s in the main menu of a page of its own.
-  {
-    const pb = await browser();
-    const padPage = await open(pb, '', `(() => {
-      const pad = { id: 'bench pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
-        buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })), axes: [0, 0, 0, 0] };
-      window.__padCalls = 0;
-      Object.defineProperty(navigator, 'getGamepads', { configurable: true, value: () => { window.__padCalls += 1; return [pad]; } });
-      window.__connectPad = () => { const e = new Event('gamepadconnected'); e.gamepad = pad; window.dispatchEvent(e); };
-    })()`);
-    await padPage.evaluate('__connectPad()');
-    await sleep(1000);
-    const pcdp = await padPage.createCDPSession();
-    await pcdp.send('Performance.enable');
-    const padBusy = async () => ({ task: (await pcdp.send('Performance.getMetrics')).metrics.find((x) => x.name === 'TaskDuration').value,
-      calls: await padPage.evaluate('__padCalls') });
-    const pa = await padBusy();
-    const pt0 = Date.now();
-    await sleep(10000);
-    const pz = await padBusy();
-    const padIdle = ((pz.task - pa.task) / ((Date.now() - pt0) / 1000)) * 100;
-    row('web: main thread, idle in the main menu with a game pad connected, 10 s', '< 2 %', `${padIdle.toFixed(2)} %`, padIdle < 2);
-    note(`the page looked at the pad ${((pz.calls - pa.calls) / 10).toFixed(0)} times a second; without one, never`);
-    await pb.close();
-  }
+  // The same 10 s on the same page with a game pad connected and at rest; then it is pulled out.
+  const padCalls = async () => page.evaluate('__pad.calls');
+  const c0 = await padCalls();
+  await page.evaluate('__pad.connect()');
+  await sleep(1000);
+  const pa = await busy(), ca = await padCalls();
+  const pt0 = Date.now();
+  await sleep(10000);
+  const pz = await busy(), cz = await padCalls();
+  const padIdle = ((pz.task - pa.task) / ((Date.now() - pt0) / 1000)) * 100;
+  row('web: main thread, idle in the main menu with a game pad connected, 10 s', '< 2 %', `${padIdle.toFixed(2)} %`, padIdle < 2);
+  note(`the page looked at the pad ${((cz - ca) / 10).toFixed(0)} times a second (${c0} times in the 10 s before, with none connected)`);
+  await page.evaluate('__pad.remove()');
 
   // Key to frame: Down and Up, 150 ms apart; each key's event time to the next picture handed over.
   const before = await page.evaluate('__bench.puts.length');

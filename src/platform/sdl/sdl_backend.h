@@ -52,6 +52,8 @@ bool SdlHandleEvent(const SDL_Event& e);
 // ---- game pads (sdl_gamepad.cpp) ----
 // Opens SDL's game controllers and starts watching for pads; without them the window plays on.
 void SdlGamepadStart();
+// Before SDL goes: the watching thread leaves the joysticks alone from now on.
+void SdlGamepadStop();
 // Takes a pad's event in; true when it was input that a waiting program must look at.
 bool SdlGamepadEvent(const SDL_Event& e);
 

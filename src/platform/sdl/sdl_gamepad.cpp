@@ -72,8 +72,14 @@ void Drain(int fd) {
     }
 }
 
+// The watching thread reads the joysticks only while SDL has them: not once the program ends.
+std::mutex updateLock;
+bool stopped = false;
+
 // Has SDL read every joystick: their events (and a pad plugged in or pulled out) go to the queue.
 void UpdateJoysticks() {
+    std::lock_guard<std::mutex> hold(updateLock);
+    if (stopped) return;
     SDL_LockJoysticks();
     SDL_JoystickUpdate();
     SDL_UnlockJoysticks();
@@ -161,6 +167,11 @@ void SdlGamepadStart() {
     // The pads that are there already come as events at the first look.
     UpdateJoysticks();
     std::thread(Watch, inotifyFd).detach();
+}
+
+void SdlGamepadStop() {
+    std::lock_guard<std::mutex> hold(updateLock);
+    stopped = true;
 }
 
 bool SdlGamepadEvent(const SDL_Event& e) {

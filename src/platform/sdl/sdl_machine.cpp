@@ -183,6 +183,7 @@ void BkWait(uint64_t untilUs, bool idle) {
 void BkExit(int code) {
     SdlAudioFinish();
     TerminalRestore();
+    SdlGamepadStop();
     SDL_Quit();
     std::fflush(stdout);
     std::exit(code);

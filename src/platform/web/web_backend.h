@@ -24,6 +24,8 @@ bool WebTakeEvents();
 // ---- game pads (web_gamepad.cpp) ----
 // Takes in a pad's change as the page queued it (see kPagePad); true when a waiting program must look.
 bool WebPadEvent(const char* what, int pad, int b, int c);
+// A turn of the program: the page looks at its pads now if a look is due (before events are taken).
+void WebPadTurn();
 
 // ---- the screen (web_devices.cpp) ----
 // While graphics are off the page shows the text screen (the start-up lines, the farewell

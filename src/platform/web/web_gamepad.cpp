@@ -18,7 +18,12 @@ constexpr PadButton kStandardButtons[] = {
 };
 constexpr double kAxisScale = 32767.0;
 
+// The page looks at its pads when a look is due, here rather than on a wake-up of its own.
+EM_JS(void, kv_pad_turn, (), { if (Module.kv.padTurn) Module.kv.padTurn(); });
+
 }  // namespace
+
+void WebPadTurn() { kv_pad_turn(); }
 
 bool WebPadEvent(const char* what, int pad, int b, int c) {
     if (std::strcmp(what, "connect") == 0) {

@@ -31,6 +31,7 @@ void KeyDown(const std::string& key, const std::string& code, int eventMods) {
 }  // namespace
 
 bool WebTakeEvents() {
+    WebPadTurn();
     bool input = false;
     int nums[3];
     char text[128];

@@ -6,13 +6,16 @@
 // render a frame each time, which costs the page's thread some three times as much.
 // A pad whose buttons the browser cannot place (no "standard" mapping) is left alone, with a
 // note in the status line. While a pad plays, the key bar of a touch screen steps aside; the
-// next touch brings it back.
+// next touch brings it back. The program's own turns (its waits, which wake the page anyway)
+// look at the pads when a look is due, and put the timer off: while the program wakes often
+// enough, the poll costs the page no wake-up of its own.
 const padsSeen = new Map();  // by the browser's index: { buttons: [pressed], x, y } as last queued
 let padSession = null;       // the run the pads were announced to (a restart is told again)
 let padPolling = 0;          // the timer of the next poll, 0 while none is due
 let padPollRound = 0;        // polls so far, to tell the pads that were there from those gone
 let padActiveMs = -1e9;      // when a pad last changed (performance.now())
-const PAD_POLL_MS = 16, PAD_REST_POLL_MS = 33, PAD_BUSY_MS = 2000;
+let padLastPollMs = 0;       // when the pads were last looked at
+const PAD_POLL_MS = 16, PAD_REST_POLL_MS = 40, PAD_BUSY_MS = 2000;
 let padHidBar = false;       // the key bar stepped aside for a pad
 const PAD_AXIS_SCALE = 32767;
 
@@ -39,15 +42,20 @@ window.addEventListener('pointerdown', (e) => {
   keybar.style.display = '';
 }, true);
 
+function padPollEvery(now) { return now - padActiveMs < PAD_BUSY_MS ? PAD_POLL_MS : PAD_REST_POLL_MS; }
+
 function pollPads() {
+  clearTimeout(padPolling);
   padPolling = 0;
   const all = (navigator.getGamepads && navigator.getGamepads()) || [];
   // A new run knows no pad yet: it hears of each one anew, as the program at its start would.
   if (padSession !== current) {
     padSession = current;
     padsSeen.clear();
+    if (current) current.padTurn = padTurn;
   }
   const now = performance.now();
+  padLastPollMs = now;
   let connected = 0;
   padPollRound += 1;
   for (let n = 0; n < all.length; n++) {
@@ -88,8 +96,16 @@ function pollPads() {
       queuePad({ s: 'remove', a: index });
     }
   }
-  // A pad at rest is looked at half as often as one in play: a press still lasts longer.
-  if (connected) padPolling = setTimeout(pollPads, now - padActiveMs < PAD_BUSY_MS ? PAD_POLL_MS : PAD_REST_POLL_MS);
+  // A pad at rest is looked at less often than one in play (a press still lasts longer), and
+  // a little less often than the program's idle waits wake the page, whose turns then do it.
+  if (connected) padPolling = setTimeout(pollPads, padPollEvery(now));
+}
+
+// A turn of the program (web_gamepad.cpp): the pads are looked at, at most once in 8 ms, which
+// puts the timer off again; a look in a task that runs anyway costs next to nothing.
+const PAD_TURN_MS = 8;
+function padTurn() {
+  if (padPolling && performance.now() - padLastPollMs >= PAD_TURN_MS) pollPads();
 }
 
 function padsChanged(e) {

@@ -17,6 +17,7 @@
 //   storageOpen(dir)                  mounts and loads the game directory: a promise of success (web_storage.cpp, storage.js)
 //   storageSaveAndWake(wakeUp)        writes the directory out, then wakeUp(1 or 0) (web_storage.cpp, storage.js)
 //   storageFlushNow()                 writes the directory out at once, for a closing page (web_storage.cpp, storage.js)
+//   padTurn()                         a turn of the program: the pads are looked at when due (web_gamepad.cpp; set by gamepad.js)
 
 // Every start is a fresh instance of the module, with its own session that its backend calls.
 let current = null;
