@@ -53,10 +53,13 @@ TEST(MainMenuActions, ClickCountsOnceAndHoldingCountsOn) {
     };
     EXPECT_EQ(playersAfter("click\n"), 2);
     EXPECT_EQ(playersAfter("click\nclick\nclick\n"), 4);
-    // About eight passes a second while the button stays down.
-    int held = playersAfter("hold 500\n");
-    EXPECT_GE(held, 4);
-    EXPECT_LE(held, 7);
+    // A slow click is still one; held past half a second it repeats, and then about eight times a
+    // second (at the first frame after each 125 ms).
+    struct Press {
+        int ms, acts;
+    };
+    for (Press p : {Press{60, 1}, Press{250, 1}, Press{450, 1}, Press{499, 1}, Press{700, 3}, Press{1000, 5}})
+        EXPECT_EQ(playersAfter("hold " + std::to_string(p.ms) + "\n"), 1 + p.acts) << p.ms << " ms";
 }
 
 // A click leaves a waiting key in the buffer; while the button is held the clicks go on, and

@@ -3,7 +3,8 @@
 // Each call loads the registers of one driver function and "issues the interrupt"; the driver
 // keeps the cursor's visibility, shape and hot spot and reports the device. Buttons are sampled
 // at the waiting turns of the polling loops: a click that came and went between two samples
-// still counts once, and a held left button is reported again every 125 ms.
+// still counts once. A press acts once however long a person's slow click lasts; a left button
+// held on repeats as a key does, after half a second and then every 125 ms.
 #include <algorithm>
 #include <cstring>
 
@@ -12,7 +13,8 @@
 #include "platform/machine/machine.h"
 #include "platform/mouse.h"
 
-static constexpr uint64_t kHeldRepeatUs = 125000;
+static constexpr uint64_t kHeldDelayUs = 500000;   // a press to its first repeat
+static constexpr uint64_t kHeldRepeatUs = 125000;  // one repeat to the next
 
 struct MouseRegs {
     uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
@@ -30,7 +32,7 @@ static int showCount = -1;                  // the cursor shows at 0; a reset hi
 static CursorShape cursorShape = ArrowCursor;
 static int hotX = 0, hotY = 0;
 static int reportedButtons = 0;             // the mask of the last sample
-static uint64_t lastLeftReportUs = 0;       // when a held left button was last reported
+static uint64_t nextLeftRepeatUs = 0;       // when a held left button is reported again
 
 void MouseDriverResetForTests() {
     deviceX = deviceY = deviceHeld = devicePressed = 0;
@@ -39,7 +41,7 @@ void MouseDriverResetForTests() {
     cursorShape = ArrowCursor;
     hotX = hotY = 0;
     reportedButtons = 0;
-    lastLeftReportUs = 0;
+    nextLeftRepeatUs = 0;
 }
 
 void MouseDevMove(int x, int y) {
@@ -69,12 +71,13 @@ static void SampleButtons() {
     devicePressed = 0;
     int mask = deviceHeld | pressedNow;
     uint64_t now = BkNowUs();
-    if (mask == 1) {
-        bool newPress = (pressedNow & 1) != 0;
-        if (!newPress && now - lastLeftReportUs < kHeldRepeatUs) {
+    // The delay runs from the press, also one made while another button was down.
+    if (pressedNow & 1) nextLeftRepeatUs = now + kHeldDelayUs;
+    if (mask == 1 && !(pressedNow & 1)) {
+        if (now < nextLeftRepeatUs) {
             mask = 0;  // held: the next report comes when the repeat is due
         } else {
-            lastLeftReportUs = now;
+            nextLeftRepeatUs = now + kHeldRepeatUs;
         }
     }
     reportedButtons = mask;
