@@ -107,6 +107,65 @@ TEST(MainMenuActions, SwitchesFlipAndTheSaveAfterTheMenuKeepsThem) {
     }
 }
 
+// A finger has no hover: after a tap the keys move the highlight from the tapped row, where a
+// mouse left resting on a row selects that row again at every key.
+TEST(MainMenuActions, AfterATapTheKeysMoveOnFromTheTappedRow) {
+    struct Case {
+        std::string press;
+        int players;     // the player count handed to the new game
+        bool soundFlip;  // Enter acted on row 4
+    };
+    const std::vector<Case> cases = {
+        {"tap 200 245\n", 2, true},
+        {"tap 200 245 60\n", 2, true},
+        {"tap 200 245 450\n", 2, true},
+        {"tap 200 245 700\n", 4, true},  // held on: the first repeat after half a second, then one more
+        {"mouse 200 245\nclick\n", 3, false},
+    };
+    for (const Case& k : cases) {
+        SimCase c;
+        PutSettings(c, 0, 0);
+        SimResult r = c.Run(k.press + "key Down\nkey Down\nkey Enter\nkey H\nkey q\n");
+        ASSERT_EQ(r.exitCode, 125) << k.press << r.err;
+        std::string rec = U8(c.Get("zaznam.spk"));
+        ASSERT_NE(rec.find("hrát "), std::string::npos) << k.press;
+        EXPECT_EQ(std::stoi(rec.substr(rec.find("hrát ") + 6)), k.players) << k.press;
+        EXPECT_EQ(FindStep(CaseLogSteps(c), "Nastaveni Zvuku") != -1, k.soundFlip) << k.press;
+        EXPECT_EQ(c.Get("kvelin.ini"), k.soundFlip ? "1\r\n0\r\n" : "0\r\n0\r\n") << k.press;
+    }
+}
+
+// The lifted finger leaves no cursor in the picture; the mouse moving or another touch brings it back.
+TEST(MainMenuActions, TheCursorStaysOutOfThePictureAfterATap) {
+    struct Case {
+        std::string script;
+        bool drawn;
+    };
+    const std::vector<Case> cases = {
+        {"mouse 0 0\n", true},
+        {"tap 600 40\n", false},
+        {"tap 600 40\nwait 500\n", false},
+        {"tap 600 40\nmouse 300 100\n", true},
+        {"tap 600 40\ntap 300 100 200\n", false},
+        {"tap 600 40\ntap 300 100 2000\n", false},
+    };
+    for (const Case& k : cases) {
+        // The same picture taken with the cursor and without it.
+        std::string shots[2];
+        for (int withCursor = 0; withCursor < 2; ++withCursor) {
+            SimCase c;
+            PutSettings(c, 0, 0);
+            std::vector<std::string> options;
+            if (!withCursor) options.push_back("--no-cursor");
+            SimResult r = c.Run(k.script + "screenshot a.png\n", options);
+            ASSERT_EQ(r.exitCode, 125) << k.script << r.err;
+            shots[withCursor] = c.Get("a.png");
+            ASSERT_FALSE(shots[withCursor].empty()) << k.script;
+        }
+        EXPECT_EQ(shots[0] != shots[1], k.drawn) << k.script;
+    }
+}
+
 TEST(MainMenuActions, NewGameByLetterEnterOrClickButNotByArrow) {
     const std::vector<std::string> ways = {"key H", "key h", "key Enter", "mouse 150 190\nclick",
                                            "mouse 150 227\nkey Enter", "key End\nkey Down\nkey Enter"};

@@ -30,6 +30,10 @@ void MouseDevState(int& x, int& y, int& held);
 // Forgets the presses not yet sampled: a click made while the program waits for a key, and
 // looks at no button, is spent there (the button held still shows at the next sample).
 void MouseDevSpendPresses();
+// The last finger lifted (touch has no hover): once the tap has been sampled the pointer leaves
+// every item and the cursor stays out of the picture until the pointer moves or a finger touches.
+void MouseDevTouchEnded();
+bool MouseCursorShown();            // the driver shows its cursor (a lifted finger keeps it out of the picture)
 bool MouseCursorDrawn();            // the driver draws its cursor into graphics frames now
 
 // ---- breaks ----

@@ -15,13 +15,13 @@
 
 namespace {
 
-enum class ActKind { Keys, Mouse, Buttons, Click, Wait, Screenshot, Pixel, Signal };
+enum class ActKind { Keys, Mouse, Buttons, Click, Touch, Lift, Tap, Wait, Screenshot, Pixel, Signal };
 
 struct Action {
     ActKind kind;
     int line = 0;
     std::vector<unsigned char> codes;  // Keys
-    int x = 0, y = 0;                  // Mouse, Pixel
+    int x = 0, y = 0;                  // Mouse, Touch, Tap, Pixel
     int mask = 0;                      // Buttons; the signal number of Signal
     uint64_t ms = 0;                   // Wait
     std::string path;                  // Screenshot
@@ -111,6 +111,29 @@ bool ParseLine(const std::string& raw, int lineNo, std::vector<Action>& out, std
         a.kind = ActKind::Mouse;
         a.x = static_cast<int>(v);
         a.y = static_cast<int>(w);
+    } else if (verb == "tap") {
+        if ((args.size() != 2 && args.size() != 3) || !ParseInt(args[0], -100000, 100000, v) ||
+            !ParseInt(args[1], -100000, 100000, w))
+            return fail("tap needs X and Y, whole numbers, and may take a time in milliseconds");
+        a.x = static_cast<int>(v);
+        a.y = static_cast<int>(w);
+        if (args.size() == 2) {
+            a.kind = ActKind::Tap;
+            out.push_back(a);
+            return true;
+        }
+        long long ms = 0;
+        if (!ParseInt(args[2], 0, 1000000000, ms)) return fail("tap: the time is milliseconds, a whole number");
+        // A finger down for exactly that long: the touch, the time, then the lift.
+        Action touch = a, wait = a, lift = a;
+        touch.kind = ActKind::Touch;
+        wait.kind = ActKind::Wait;
+        wait.ms = static_cast<uint64_t>(ms);
+        lift.kind = ActKind::Lift;
+        out.push_back(touch);
+        out.push_back(wait);
+        out.push_back(lift);
+        return true;
     } else if (verb == "press" || verb == "release" || verb == "click") {
         if (!args.empty()) return fail(verb + " takes nothing after it");
         if (verb == "click") {
@@ -187,6 +210,21 @@ void RunAction(const Action& a) {
         MouseDevButtons(1);
         MouseDevButtons(0);
         break;
+    case ActKind::Touch:
+        MouseDevMove(a.x, a.y);
+        MouseDevButtons(1);
+        break;
+    case ActKind::Lift:
+        MouseDevButtons(0);
+        MouseDevTouchEnded();
+        break;
+    case ActKind::Tap:
+        // As a click: the device keeps the press for the next sample, which sees the tap where it was.
+        MouseDevMove(a.x, a.y);
+        MouseDevButtons(1);
+        MouseDevButtons(0);
+        MouseDevTouchEnded();
+        break;
     case ActKind::Wait:
         waitEndUs = simNowUs + a.ms * 1000;
         break;
@@ -210,7 +248,7 @@ void RunAction(const Action& a) {
 // A signal counts as input: the script then waits for the program to idle after its break.
 bool IsInput(ActKind k) {
     return k == ActKind::Keys || k == ActKind::Mouse || k == ActKind::Buttons || k == ActKind::Click ||
-           k == ActKind::Signal;
+           k == ActKind::Touch || k == ActKind::Lift || k == ActKind::Tap || k == ActKind::Signal;
 }
 
 }  // namespace
