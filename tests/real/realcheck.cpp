@@ -8,7 +8,9 @@
 //   realcheck grab WIN OUT.png                     the page as the window shows it (the pixel
 //                                                  that shows each page pixel most)
 //   realcheck picture WIN                          where the window shows the page: X Y W H
-//   realcheck where WIN X Y                        window coordinates of page pixel (X, Y)
+//   realcheck where WIN X Y [first|last]           window coordinates of page pixel (X, Y): the
+//                                                  middle, first or last window pixel showing it
+//   realcheck maximise WIN                         asks the window manager to maximise the window
 //   realcheck close WIN                            asks the window to close (WM_DELETE_WINDOW)
 //   realcheck tones FILE.raw RATE                  one line "START_MS LENGTH_MS HZ" per tone
 //   realcheck same A.png B.png                     0 when the two pictures have the same pixels
@@ -265,13 +267,44 @@ int GrabCommand(int argc, char** argv) {
     return WritePng(argv[3], shown) ? 0 : 1;
 }
 
+// The window pixel that shows page pixel s most: the middle one of those, or the first or the last.
+int WindowPixelOf(int s, int source, int target, const std::string& which) {
+    int i = OutputPixelOf(s, source, target);
+    if (which == "first")
+        while (i > 0 && SourcePixelAt(i - 1, source, target) == s) --i;
+    if (which == "last")
+        while (i + 1 < target && SourcePixelAt(i + 1, source, target) == s) ++i;
+    return i;
+}
+
 int Where(int argc, char** argv) {
-    if (argc != 5) return 2;
+    if (argc != 5 && argc != 6) return 2;
+    const std::string which = argc == 6 ? argv[5] : "middle";
+    if (which != "middle" && which != "first" && which != "last") return 2;
     Display* d = OpenDisplay();
     int w, h;
     if (!WindowSize(d, ParseWindow(argv[2]), w, h)) return 1;
     AreaPlacement p = Place(w, h);
-    std::printf("%d %d\n", p.x + OutputPixelOf(std::atoi(argv[3]), 640, p.w), p.y + OutputPixelOf(std::atoi(argv[4]), 480, p.h));
+    std::printf("%d %d\n", p.x + WindowPixelOf(std::atoi(argv[3]), 640, p.w, which),
+                p.y + WindowPixelOf(std::atoi(argv[4]), 480, p.h, which));
+    return 0;
+}
+
+// Asks the window manager to maximise the window, as its title bar's button does.
+int Maximise(int argc, char** argv) {
+    if (argc != 3) return 2;
+    Display* d = OpenDisplay();
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = ParseWindow(argv[2]);
+    e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1;  // add
+    e.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    e.xclient.data.l[2] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    e.xclient.data.l[3] = 1;  // a normal application
+    if (!XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e)) return 1;
+    XSync(d, False);
     return 0;
 }
 
@@ -393,6 +426,7 @@ int main(int argc, char** argv) {
     else if (cmd == "grab") rc = GrabCommand(argc, argv);
     else if (cmd == "where") rc = Where(argc, argv);
     else if (cmd == "picture") rc = PictureCommand(argc, argv);
+    else if (cmd == "maximise") rc = Maximise(argc, argv);
     else if (cmd == "close") rc = Close(argc, argv);
     else if (cmd == "tones") rc = Tones(argc, argv);
     else if (cmd == "same") rc = Same(argc, argv);
