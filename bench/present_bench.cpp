@@ -37,6 +37,24 @@ bool OpenMenuScreen() {
     return true;
 }
 
+// The window made 1024 x 768 (the picture of a 1366 x 768 laptop's full screen): a scale of 1.6.
+bool ResizeBetweenWholeScales() {
+    // Each benchmark's InitGraph opens a window of its own: the one there now has the highest number.
+    SDL_Window* w = nullptr;
+    for (Uint32 id = 1; id < 1000; ++id)
+        if (SDL_Window* found = SDL_GetWindowFromID(id)) w = found;
+    if (!w) return false;
+    SDL_SetWindowSize(w, 1024, 768);
+    for (int i = 0; i < 50; ++i) {
+        SDL_PumpEvents();
+        int pw = 0, ph = 0;
+        SDL_GetWindowSizeInPixels(w, &pw, &ph);
+        if (pw == 1024 && ph == 768) return true;
+        SDL_Delay(10);
+    }
+    return false;
+}
+
 // Times each present (compose, colour the changed rows, send them) on its own, with
 // change() run untimed before each, and reports the median and the tail.
 template <typename F>
@@ -98,6 +116,39 @@ void BM_PresentWholePage(benchmark::State& state) {
     CloseGraph();
 }
 BENCHMARK(BM_PresentWholePage)->Unit(benchmark::kMicrosecond);
+
+// The same two at a scale between whole ones, where each changed pixel is resampled.
+void BM_PresentFrameBetweenScales(benchmark::State& state) {
+    if (!OpenMenuScreen() || !ResizeBetweenWholeScales()) {
+        state.SkipWithError("no window of 1024 x 768: run under a display");
+        return;
+    }
+    int x = 100;
+    TimedPresents(state, [&] {
+        MouseSetPosition(x, 300);
+        x = x == 100 ? 101 : 100;
+    });
+    CloseGraph();
+}
+BENCHMARK(BM_PresentFrameBetweenScales)->Unit(benchmark::kMicrosecond);
+
+void BM_PresentWholePageBetweenScales(benchmark::State& state) {
+    if (!OpenMenuScreen() || !ResizeBetweenWholeScales()) {
+        state.SkipWithError("no window of 1024 x 768: run under a display");
+        return;
+    }
+    static uint8_t pages[2][kPageHeight][kPageWidth];
+    std::memcpy(pages[0], graphPage.pixels, sizeof pages[0]);
+    for (int y = 0; y < kPageHeight; ++y)
+        for (int x = 0; x < kPageWidth; ++x) pages[1][y][x] = static_cast<uint8_t>(15 - pages[0][y][x]);
+    int which = 0;
+    TimedPresents(state, [&] {
+        which ^= 1;
+        std::memcpy(graphPage.pixels, pages[which], sizeof pages[which]);
+    });
+    CloseGraph();
+}
+BENCHMARK(BM_PresentWholePageBetweenScales)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
