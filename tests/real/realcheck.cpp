@@ -290,24 +290,6 @@ int Where(int argc, char** argv) {
     return 0;
 }
 
-// Asks the window manager to maximise the window, as its title bar's button does.
-int Maximise(int argc, char** argv) {
-    if (argc != 3) return 2;
-    Display* d = OpenDisplay();
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = ParseWindow(argv[2]);
-    e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = 1;  // add
-    e.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
-    e.xclient.data.l[2] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
-    e.xclient.data.l[3] = 1;  // a normal application
-    if (!XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e)) return 1;
-    XSync(d, False);
-    return 0;
-}
-
 int PictureCommand(int argc, char** argv) {
     if (argc != 3) return 2;
     Display* d = OpenDisplay();
@@ -318,19 +300,37 @@ int PictureCommand(int argc, char** argv) {
     return 0;
 }
 
+// A client message of 32-bit words about the window, sent to `to` (the window itself, or the
+// root window where a window manager listens) with the event mask given.
+int SendWindowMessage(Display* d, Window win, Window to, long mask, const char* type, std::vector<long> words) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = win;
+    e.xclient.message_type = XInternAtom(d, type, False);
+    e.xclient.format = 32;
+    for (size_t i = 0; i < words.size() && i < 5; ++i) e.xclient.data.l[i] = words[i];
+    if (!XSendEvent(d, to, False, mask, &e)) return 1;
+    XSync(d, False);
+    return 0;
+}
+
 int Close(int argc, char** argv) {
     if (argc != 3) return 2;
     Display* d = OpenDisplay();
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = ParseWindow(argv[2]);
-    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    if (!XSendEvent(d, e.xclient.window, False, NoEventMask, &e)) return 1;
-    XSync(d, False);
-    return 0;
+    Window win = ParseWindow(argv[2]);
+    return SendWindowMessage(d, win, win, NoEventMask, "WM_PROTOCOLS",
+                             {static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False)), CurrentTime});
+}
+
+// Asks the window manager to maximise the window, as its title bar's button does.
+int Maximise(int argc, char** argv) {
+    if (argc != 3) return 2;
+    Display* d = OpenDisplay();
+    // Add (1) both states, for a normal application (1).
+    return SendWindowMessage(d, ParseWindow(argv[2]), DefaultRootWindow(d), SubstructureRedirectMask | SubstructureNotifyMask,
+                             "_NET_WM_STATE",
+                             {1, static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False)),
+                              static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False)), 1});
 }
 
 int Tones(int argc, char** argv) {

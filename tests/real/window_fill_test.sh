@@ -12,40 +12,41 @@ mouse 600 20
 screenshot two.png
 key k'
 
-# SCREEN: the window's picture as "X Y W H" once it has settled there, else fail.
+# Waits until the window shows its picture at "X Y W H", else fails.
 expect_picture() {
   wait_for 50 sh -c '[ "$("$0" picture "$1")" = "$2" ]' "$realcheck" "$win" "$1" ||
     fail "the window's picture is at $("$realcheck" picture "$win") (window $("$realcheck" frame "$win")), not $1"
 }
-end_run() {
-  last_keys k
-  expect_exit 0 "after K"
-  stop_window_manager
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
-  rm -rf "$work/real"
+
+# The menu in full screen on SCREEN under a window manager (program SWITCHES), its picture at
+# "X Y W H" and as the simulated PC's resampled there.
+full_screen_menu() {
+  start_display "$1"
+  start_window_manager
+  start_real "$2"
+  expect_screen menu.png 0 0 40 40
+  keys alt+Return
+  expect_picture "$3"
+  expect_screen menu.png 0 0 40 40
 }
 
-# Full screen on a laptop: the whole height, bars left and right; the menu at that scale.
-start_display 1366x768
-start_window_manager
-start_real ""
-expect_screen menu.png 0 0 40 40
-keys alt+Return
-expect_picture "171 0 1024 768"
-expect_screen menu.png 0 0 40 40
-# A click one window pixel left of the menu's area (page x 90) picks nothing; the first
-# pixel inside it picks the player count's row.
-set -- $("$realcheck" where "$win" 89 245 last)
-xdotool mousemove --window "$win" "$1" "$2" click 1 >/dev/null 2>&1 || fail "xdotool could not click"
-set -- $("$realcheck" where "$win" 90 245 first)
-xdotool mousemove --window "$win" "$1" "$2" click 1 >/dev/null 2>&1 || fail "xdotool could not click"
+# PAGE_X PAGE_Y first|last: a left click on that window pixel of the page pixel.
+click_pixel() {
+  set -- $("$realcheck" where "$win" "$1" "$2" "$3")
+  xdotool mousemove --window "$win" "$1" "$2" click 1 >/dev/null 2>&1 || fail "xdotool could not click"
+}
+
+# Full screen on a laptop: the whole height, bars left and right. A click one window pixel
+# left of the menu's area (page x 90) picks nothing; the first pixel inside it picks the
+# player count's row.
+full_screen_menu 1366x768 "" "171 0 1024 768"
+click_pixel 89 245 last
+click_pixel 90 245 first
 xdotool mousemove --window "$win" $("$realcheck" where "$win" 600 20) >/dev/null 2>&1
 expect_screen two.png
 cp "$work/window-two.png" "$work/full-screen-1366x768.png"
 ok "full screen on 1366 x 768: the picture 1024 x 768 as resampled; a click one pixel outside the menu picks nothing, one inside its row"
-end_run
+quit_and_close_display
 
 # A maximised window on a 1920 x 1080 screen: its height, whatever the title bar takes.
 start_display 1920x1080
@@ -64,23 +65,17 @@ set -- $("$realcheck" picture "$win")
 expect_screen menu.png 0 0 40 40
 cp "$work/window-menu.png" "$work/maximised-1920x1080.png"
 ok "maximised on 1920 x 1080: the window's inside $inner_w x $inner_h shows the picture $3 x $4, its whole height"
-end_run
+quit_and_close_display
 
 # Whole scales on request: the largest that fits, the menu as it always was.
 export KVELIN_SCALE=whole
-start_display 1366x768
-start_window_manager
-start_real "/nomouse"
-expect_screen menu.png 0 0 40 40
-keys alt+Return
-expect_picture "363 144 640 480"
-expect_screen menu.png 0 0 40 40
+full_screen_menu 1366x768 "/nomouse" "363 144 640 480"
 ok "KVELIN_SCALE=whole, full screen on 1366 x 768: the picture 640 x 480, as before"
-end_run
+quit_and_close_display
 start_display 1920x1080
 start_real "/nomouse"
 expect_picture "0 0 1280 960"
 expect_screen menu.png 0 0 40 40
 ok "KVELIN_SCALE=whole on 1920 x 1080: the window opens at the scale of 2, as before"
-end_run
+quit_and_close_display
 unset KVELIN_SCALE
