@@ -38,7 +38,7 @@ bool hostPointerWanted = true;
 bool hostPointerShown = true;
 
 // Whole scales only, by the player's choice (KVELIN_SCALE=whole in the environment, read as
-// the window opens): the largest that fits, as sharp as the page itself.
+// the window opens): the largest that fits, each page pixel a square of window pixels.
 bool wholeScalesOnly = false;
 // How the columns and the rows of the area map onto the picture's rectangle now.
 AxisSamples columnSamples, rowSamples;
@@ -227,8 +227,11 @@ void BkVideoOpen() {
     if (window || videoState <= 0) return;
     const char* scaling = SDL_getenv("KVELIN_SCALE");
     wholeScalesOnly = scaling && std::string(scaling) == "whole";
-    if (scaling && *scaling && !wholeScalesOnly)
+    static bool told = false;  // a value not known is said once, not at every InitGraph
+    if (scaling && *scaling && !wholeScalesOnly && !told) {
         std::fprintf(stderr, "kvelin: KVELIN_SCALE=%s is not known (whole, or unset); the picture fills the window\n", scaling);
+        told = true;
+    }
     int scale = 1;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
