@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/dos/program_start.h"
 #include "platform/host/signals.h"
 #include "platform/host/standard_streams.h"
 #include "platform/machine/machine.h"
@@ -198,5 +199,5 @@ int SimMain(int argc, char** argv) {
     InstallBreakSignals();
     std::vector<std::string> machineArgs = {"kvelin"};
     machineArgs.insert(machineArgs.end(), programArgs.begin(), programArgs.end());
-    MachineRun(machineArgs);
+    StartProgram(machineArgs);
 }
