@@ -19,6 +19,7 @@
 
 #include "platform/bgi_images.h"
 #include "platform/graph.h"
+#include "platform/graph/graph_draw.h"
 #include "platform/graph/graph_state.h"
 #include "platform/sim/sim.h"
 #include "platform/system.h"

@@ -3,7 +3,7 @@
 
 #include "platform/backend.h"
 #include "platform/graph.h"
-#include "platform/graph/graph_draw.h"
+#include "platform/graph/graph_settings.h"
 #include "platform/graph/graph_state.h"
 #include "platform/machine/machine.h"
 

@@ -1,4 +1,4 @@
-// The graphics library's state and its life cycle: driver registration, InitGraph, modes, errors.
+// The graphics library's life cycle: driver registration, InitGraph, modes and their errors.
 #include "platform/graph.h"
 
 #include <cstring>
@@ -7,22 +7,9 @@
 #include "platform/graph/graph_draw.h"
 #include "platform/graph/graph_driver.h"
 #include "platform/graph/graph_state.h"
+#include "platform/graph/graph_text.h"
 #include "platform/machine/machine.h"
 #include "platform/console/textscreen.h"
-
-const uint32_t kEgaColours[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
-GraphPage graphPage = {
-    {},
-    {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF},
-};
-GraphSettings graphSettings;
-bool graphInitialised = false;
-int graphLastError = grOk;
 
 static bool driverRegistered = false;  // RegisterBGIdriver accepted the EGA/VGA image
 static int graphMode = VGAHi;          // the mode InitGraph or SetGraphMode chose
@@ -31,12 +18,6 @@ static int graphMode = VGAHi;          // the mode InitGraph or SetGraphMode cho
 constexpr int kDriverCga = 1, kDriverEga = 3, kDriverHerc = 7;
 constexpr int kModeEgaHi = 1;
 
-bool GraphReady() {
-    if (graphInitialised) return true;
-    graphLastError = grNoInitGraph;
-    return false;
-}
-
 int RegisterBGIdriver(const unsigned char* image, std::size_t size) {
     if (!DriverImageValid(image, size)) {
         graphLastError = grInvalidDriver;
@@ -44,17 +25,6 @@ int RegisterBGIdriver(const unsigned char* image, std::size_t size) {
     }
     driverRegistered = true;
     return VGA;
-}
-
-void ResetGraphSettings() {
-    int oldBk = graphSettings.bkColor;
-    graphSettings = GraphSettings{};
-    std::memset(graphSettings.fillPattern, 0xFF, sizeof graphSettings.fillPattern);
-    if (std::memcmp(graphPage.palette, kEgaColours, sizeof kEgaColours) != 0) {
-        std::memcpy(graphPage.palette, kEgaColours, sizeof kEgaColours);
-        MarkPageChanged();
-    }
-    if (oldBk != 0) BkEvent("bkcolor 0");
 }
 
 // A fresh page in the default settings, as a new graphics mode starts.
