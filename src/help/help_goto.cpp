@@ -4,7 +4,7 @@
 #include "app/globals.h"
 #include "app/runlog.h"
 #include "help/help_position.h"
-#include "help/help_viewer.h"
+#include "help/help_state.h"
 #include "platform/dosfiles.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"

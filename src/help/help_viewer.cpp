@@ -6,6 +6,7 @@
 #include "help/help_goto.h"
 #include "help/help_markup.h"
 #include "help/help_position.h"
+#include "help/help_state.h"
 #include "platform/cp852.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
@@ -13,11 +14,6 @@
 #include "platform/speaker.h"
 #include "platform/timer.h"
 #include "ui/backdrop.h"
-
-TextFile helpFile;
-int32_t helpLinesCounted = 0;
-int32_t helpLinesRead = 0;
-uint8_t helpQuit = 0;
 
 // The page is full once the next line would stand at y 410 or further down.
 constexpr int kHelpFirstLineY = 50;
