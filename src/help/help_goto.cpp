@@ -19,9 +19,6 @@ uint8_t goToTarget = 0;
 constexpr int kGoToTones[3] = {820, 1050, 1250};
 constexpr int kGoToToneMs = 300;
 
-constexpr unsigned char kEnterKey = 13;
-constexpr unsigned char kBackspaceKey = 8;
-
 void DrawGoToBox() {
     LogStep("Nakresleni tabulky \"Jdi na..\"", logStepCounter);
     SetFillStyle(SolidFill, 15);
@@ -79,12 +76,12 @@ static void ReadGoToEntry(unsigned char& key) {
             goToText += static_cast<char>(key);
             ++goToCount;
         }
-        if (key == kBackspaceKey) {
+        if (key == kKeyBackspace) {
             goToText.assign(1, '0');
             goToCount = 1;
         }
         ShowGoToEntry();
-    } while (key != kEnterKey);
+    } while (key != kKeyEnter);
     goToTarget = ParsePercent(goToText);
 }
 

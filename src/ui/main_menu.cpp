@@ -20,13 +20,6 @@
 
 namespace {
 
-constexpr unsigned char kKeyCtrlR = 18;
-constexpr unsigned char kKeyEnter = 13;
-constexpr unsigned char kScanHome = 71;
-constexpr unsigned char kScanUp = 72;
-constexpr unsigned char kScanEnd = 79;
-constexpr unsigned char kScanDown = 80;
-
 const char* const kSettingsName = "kvelin.ini";
 const char* const kQuitMessage = "Konec programu ...";
 

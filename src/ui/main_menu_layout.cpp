@@ -2,13 +2,14 @@
 #include "ui/main_menu_layout.h"
 
 #include "platform/cp852.h"
+#include "platform/keyboard.h"
 
 const MainMenuItem kMainMenuItems[kMenuItemCount] = {
     {"Nová hra"_cp, 2, 200, MenuValue::None, 188, 227, 'H'},
-    {"Počet hráčů"_cp, 2, 240, MenuValue::PlayerCount, 228, 267, 13},
+    {"Počet hráčů"_cp, 2, 240, MenuValue::PlayerCount, 228, 267, kKeyEnter},
     {"Nápověda"_cp, 2, 280, MenuValue::None, 268, 307, 'N'},
-    {"Zvuky na popředí"_cp, 14, 320, MenuValue::SoundOn, 308, 347, 13},
-    {"Hudba na popředí"_cp, 14, 360, MenuValue::MusicOn, 348, 387, 13},
+    {"Zvuky na popředí"_cp, 14, 320, MenuValue::SoundOn, 308, 347, kKeyEnter},
+    {"Hudba na popředí"_cp, 14, 360, MenuValue::MusicOn, 348, 387, kKeyEnter},
     {"Ukončit program"_cp, 4, 400, MenuValue::None, 388, 427, 'K'},
 };
 
