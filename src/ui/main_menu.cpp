@@ -117,25 +117,25 @@ void RunMainMenu(uint8_t& playerCount, uint8_t& soundOn, uint8_t& musicOn) {
         }
         if (menuKey == kKeyEnter) {
             if (soundOn == 1) PlayTone(33, 30);
-            switch (menuSelection) {
-                case 1:
+            switch (kMainMenuItems[menuSelection - 1].onEnter) {
+                case MenuAction::NewGame:
                     leaveMenu = true;
                     break;
-                case 2:
+                case MenuAction::NextPlayerCount:
                     playerCount = playerCount >= 10 ? 1 : playerCount + 1;
                     break;
-                case 3:
+                case MenuAction::Help:
                     RunHelpViewer();
                     break;
-                case 4:
+                case MenuAction::FlipSounds:
                     LogStep("Nastaveni Zvuku", logStepCounter);
                     soundOn = Flipped(soundOn);
                     break;
-                case 5:
+                case MenuAction::FlipMusic:
                     LogStep("Nastaveni Hudby", logStepCounter);
                     musicOn = Flipped(musicOn);
                     break;
-                case 6:
+                case MenuAction::FullQuit:
                     FullQuit(soundOn, musicOn);
                     break;
             }
