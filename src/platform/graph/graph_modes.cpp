@@ -11,12 +11,16 @@
 #include "platform/machine/machine.h"
 #include "platform/console/textscreen.h"
 
-static bool driverRegistered = false;  // RegisterBGIdriver accepted the EGA/VGA image
-static int graphMode = VGAHi;          // the mode InitGraph or SetGraphMode chose
+namespace {
+
+bool driverRegistered = false;  // RegisterBGIdriver accepted the EGA/VGA image
+int graphMode = VGAHi;          // the mode InitGraph or SetGraphMode chose
 
 // Adapters other than VGA that detection can report; EGA's best mode is 1 (640 x 350).
 constexpr int kDriverCga = 1, kDriverEga = 3, kDriverHerc = 7;
 constexpr int kModeEgaHi = 1;
+
+}  // namespace
 
 int RegisterBGIdriver(const unsigned char* image, std::size_t size) {
     if (!DriverImageValid(image, size)) {
@@ -27,14 +31,18 @@ int RegisterBGIdriver(const unsigned char* image, std::size_t size) {
     return VGA;
 }
 
+namespace {
+
 // A fresh page in the default settings, as a new graphics mode starts.
-static void StartGraphicsPage() {
+void StartGraphicsPage() {
     ResetGraphSettings();
     ResetTextSettings();
     std::memset(graphPage.pixels, 0, sizeof graphPage.pixels);
     StampRect(0, 0, kPageWidth - 1, kPageHeight - 1);
     MarkPageChanged();
 }
+
+}  // namespace
 
 void InitGraph(int& driver, int& mode, const std::string& /*path: no driver file is ever read*/) {
     int detectedDriver = 0, detectedMode = 0;

@@ -1,4 +1,4 @@
-// The neutral machine that both backends drive: start-up, key buffer, mouse device, pacing, frames.
+// The neutral machine that every backend drives: arguments, key buffer, mouse device, exit and breaks, pacing, frames.
 // Only code under src/platform includes this.
 #pragma once
 

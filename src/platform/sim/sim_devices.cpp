@@ -31,6 +31,7 @@ int lastFrameHeight = 0;
 uint64_t framesShown = 0;
 double speakerHz = 0;
 int consoleAttr = -1;  // none set yet, so the first colour is always traced
+void (*frameHook)(const uint8_t*, int, int) = nullptr;  // SimSetFrameHookForTests
 
 // The file operations that --fault names, in FileOp order.
 constexpr const char* kFaultOps[] = {"open", "create", "read", "write", "close", "erase", "attr"};
@@ -101,8 +102,6 @@ bool BkVideoDetect(int& driver, int& mode) {
 
 void BkVideoOpen() { videoOpen = true; }
 void BkVideoClose() { videoOpen = false; }
-
-static void (*frameHook)(const uint8_t*, int, int) = nullptr;
 
 void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* palette) {
     lastFrame.assign(pixels, pixels + static_cast<size_t>(width) * height);
