@@ -2,16 +2,7 @@
 # The boundary check catches each kind of breach: a copy of the source tree with one planted
 # breach at a time must fail, naming the file; the clean copy must pass.
 set -u
-top=$(cd "${1:?usage: check_boundary_test.sh SOURCE_DIR}" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-status=0
-
-fresh() {
-  rm -rf "$work/tree"
-  mkdir -p "$work/tree"
-  cp -r "$top/src" "$top/tools" "$work/tree/"
-}
+. "$(dirname "$0")/planted_tree.sh"
 
 # FILE (under the tree) gets LINE appended; the check must fail and name FILE.
 expect_caught() {

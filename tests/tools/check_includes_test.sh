@@ -2,16 +2,7 @@
 # The include check catches a circle of units, of two and of three, naming each include that
 # makes it; the clean copy of the tree passes.
 set -u
-top=$(cd "${1:?usage: check_includes_test.sh SOURCE_DIR}" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-status=0
-
-fresh() {
-  rm -rf "$work/tree"
-  mkdir -p "$work/tree"
-  cp -r "$top/src" "$top/tools" "$work/tree/"
-}
+. "$(dirname "$0")/planted_tree.sh"
 
 # Each FILE:LINE pair is appended; the check must fail and name every planted include.
 expect_caught() {
