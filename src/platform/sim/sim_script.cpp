@@ -1,6 +1,5 @@
 // The script of the simulated PC: its lines parsed into actions, and the engine that runs them
 // at idle points and when a `wait` has run out.
-#include <charconv>
 #include <csignal>
 #include <cstdint>
 #include <sstream>
@@ -33,14 +32,6 @@ std::vector<Action> actions;
 size_t nextAction = 0;
 bool awaitIdle = true;        // input ran (or none yet): the rest waits for the program to idle
 uint64_t waitEndUs = kNoWake;  // a `wait` is running until then
-
-bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
-    long long v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size() || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
 
 std::vector<std::string> Words(const std::string& s) {
     std::istringstream in(s);
@@ -96,7 +87,7 @@ bool ParseLine(const std::string& raw, int lineNo, std::vector<Action>& out, std
         if (args.empty()) return fail("code needs one or more numbers from 0 to 255");
         a.kind = ActKind::Keys;
         for (auto& s : args) {
-            if (!ParseInt(s, 0, 255, v)) return fail("bad code \"" + s + "\" (a number from 0 to 255)");
+            if (!SimParseNumber(s, 0, 255, v)) return fail("bad code \"" + s + "\" (a number from 0 to 255)");
             a.codes.push_back(static_cast<unsigned char>(v));
         }
     } else if (verb == "type") {
@@ -106,7 +97,7 @@ bool ParseLine(const std::string& raw, int lineNo, std::vector<Action>& out, std
         a.kind = ActKind::Keys;
         if (!TextCodes(rest, a.codes)) return fail("type: a character of the text is not in code page 852");
     } else if (verb == "mouse") {
-        if (args.size() != 2 || !ParseInt(args[0], -100000, 100000, v) || !ParseInt(args[1], -100000, 100000, w))
+        if (args.size() != 2 || !SimParseNumber(args[0], -100000, 100000, v) || !SimParseNumber(args[1], -100000, 100000, w))
             return fail("mouse needs X and Y, whole numbers");
         a.kind = ActKind::Mouse;
         a.x = static_cast<int>(v);
@@ -143,11 +134,11 @@ bool ParseLine(const std::string& raw, int lineNo, std::vector<Action>& out, std
             a.mask = verb == "press" ? 1 : 0;
         }
     } else if (verb == "buttons") {
-        if (args.size() != 1 || !ParseInt(args[0], 0, 7, v)) return fail("buttons needs a mask from 0 to 7");
+        if (args.size() != 1 || !SimParseNumber(args[0], 0, 7, v)) return fail("buttons needs a mask from 0 to 7");
         a.kind = ActKind::Buttons;
         a.mask = static_cast<int>(v);
     } else if (verb == "hold") {
-        if (args.size() != 1 || !ParseInt(args[0], 0, 1000000000, v))
+        if (args.size() != 1 || !SimParseNumber(args[0], 0, 1000000000, v))
             return fail("hold needs a time in milliseconds, a whole number");
         // Held for exactly that long: the press, the time, then the release.
         Action press = a, wait = a, release = a;
@@ -162,7 +153,7 @@ bool ParseLine(const std::string& raw, int lineNo, std::vector<Action>& out, std
         out.push_back(release);
         return true;
     } else if (verb == "wait") {
-        if (args.size() != 1 || !ParseInt(args[0], 0, 1000000000, v))
+        if (args.size() != 1 || !SimParseNumber(args[0], 0, 1000000000, v))
             return fail("wait needs a time in milliseconds, a whole number");
         a.kind = ActKind::Wait;
         a.ms = static_cast<uint64_t>(v);
@@ -173,14 +164,14 @@ bool ParseLine(const std::string& raw, int lineNo, std::vector<Action>& out, std
         a.kind = ActKind::Screenshot;
         a.path = args[0];
     } else if (verb == "pixel") {
-        if (args.size() != 2 || !ParseInt(args[0], 0, 639, v) || !ParseInt(args[1], 0, 479, w))
+        if (args.size() != 2 || !SimParseNumber(args[0], 0, 639, v) || !SimParseNumber(args[1], 0, 479, w))
             return fail("pixel needs X from 0 to 639 and Y from 0 to 479");
         a.kind = ActKind::Pixel;
         a.x = static_cast<int>(v);
         a.y = static_cast<int>(w);
     } else if (verb == "signal") {
         // The signals that the host turns into a break; others would end the simulator itself.
-        if (args.size() != 1 || !ParseInt(args[0], 1, 64, v) || (v != SIGHUP && v != SIGINT && v != SIGTERM))
+        if (args.size() != 1 || !SimParseNumber(args[0], 1, 64, v) || (v != SIGHUP && v != SIGINT && v != SIGTERM))
             return fail("signal needs 1 (hang-up), 2 (interrupt) or 15 (terminate)");
         a.kind = ActKind::Signal;
         a.mask = static_cast<int>(v);
