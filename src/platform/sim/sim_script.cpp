@@ -103,8 +103,8 @@ bool ParseLine(const std::string& raw, int lineNo, std::vector<Action>& out, std
         a.x = static_cast<int>(v);
         a.y = static_cast<int>(w);
     } else if (verb == "tap") {
-        if ((args.size() != 2 && args.size() != 3) || !ParseInt(args[0], -100000, 100000, v) ||
-            !ParseInt(args[1], -100000, 100000, w))
+        if ((args.size() != 2 && args.size() != 3) || !SimParseNumber(args[0], -100000, 100000, v) ||
+            !SimParseNumber(args[1], -100000, 100000, w))
             return fail("tap needs X and Y, whole numbers, and may take a time in milliseconds");
         a.x = static_cast<int>(v);
         a.y = static_cast<int>(w);
@@ -114,7 +114,7 @@ bool ParseLine(const std::string& raw, int lineNo, std::vector<Action>& out, std
             return true;
         }
         long long ms = 0;
-        if (!ParseInt(args[2], 0, 1000000000, ms)) return fail("tap: the time is milliseconds, a whole number");
+        if (!SimParseNumber(args[2], 0, 1000000000, ms)) return fail("tap: the time is milliseconds, a whole number");
         // A finger down for exactly that long: the touch, the time, then the lift.
         Action touch = a, wait = a, lift = a;
         touch.kind = ActKind::Touch;
