@@ -75,14 +75,17 @@ std::string SdlSaveSnapshot() {
     return saved;
 }
 
-bool SdlWindowKey(const SDL_Keysym& key) {
+bool SdlWindowKey(const SDL_KeyboardEvent& e) {
+    const SDL_Keysym& key = e.keysym;
+    // A held key repeats some thirty times a second: one press is one request, or a held
+    // Alt+Enter would queue a toggle for every repeat and a held F12 fill the folder.
     if ((key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT)) {
-        SdlToggleFullScreen();
+        if (!e.repeat) SdlToggleFullScreen();
         return true;
     }
     // Many laptops lack Print Screen, or the desktop takes it; no screen of the program uses F12.
     if (key.sym == SDLK_PRINTSCREEN || key.sym == SDLK_F12) {
-        SdlSaveSnapshot();
+        if (!e.repeat) SdlSaveSnapshot();
         return true;
     }
     return false;
