@@ -146,8 +146,7 @@ int OpenForReading(const std::string& name, int& fd) {
     return 0;
 }
 
-int OpenForWriting(const std::string& name, int& fd, std::string& replacePath, std::string& tempPath,
-                   std::string& createdPath) {
+int OpenForWriting(const std::string& name, int& fd, Replacement& replace, std::string& createdPath) {
     ResolvedName r;
     if (int rc = ResolveDosName(name, r)) return rc;
     if (!r.exists) {
@@ -177,12 +176,9 @@ int OpenForWriting(const std::string& name, int& fd, std::string& replacePath, s
     // place: a reader that has it open then sees what is written, as on DOS.
     if (st.st_size > 0) {
         int temp = -1;
-        std::string realPath, scratch;
-        int rc = OpenScratchFor(r.hostPath, st, temp, realPath, scratch);
+        int rc = OpenScratchFor(r.hostPath, st, temp, replace);
         if (rc == 0) {
             ::close(h);
-            replacePath = realPath;
-            tempPath = scratch;
             fd = temp;
             return 0;
         }
