@@ -84,6 +84,16 @@ struct ResolvedName {
 // 0, or 3 when a directory on the way is missing; a missing last entry is not a failure here.
 int ResolveDosName(const std::string& name, ResolvedName& out);
 
+// The entry of dir ("" for the current one) that the DOS name component means: of the entries
+// that match it with A-Z folded, the first in byte order (with wantDirectory, of those that are
+// directories). Empty when there is none. The folder's listing is read again only when the
+// folder may have changed since (dosfiles_listing.cpp).
+std::string FindEntry(const std::string& dir, const std::string& component, bool wantDirectory);
+// The program made, removed or renamed an entry: every folder's listing is read afresh.
+void ForgetListings();
+// How many folder listings have been read, for the tests and the benchmark.
+long FolderListingsRead();
+
 // Opens an existing regular file for reading: 0 and fd, or 2, 3, 5.
 int OpenForReading(const std::string& name, int& fd);
 // Creates the file, or for an entry that matches it in any case opens a sibling scratch file

@@ -101,7 +101,10 @@ void RemoveStaleScratch(int dirFd, const std::string& base) {
         if (!ParseScratchName(e->d_name, of, pid) || pid == self) continue;
         if (!base.empty() && of != base) continue;
         // unlinkat removes a link itself, never what it points to.
-        if (ProcessIsGone(pid)) ::unlinkat(dirFd, e->d_name, 0);
+        if (ProcessIsGone(pid)) {
+            ::unlinkat(dirFd, e->d_name, 0);
+            ForgetListings();
+        }
     }
     ::closedir(d);
 }
@@ -125,6 +128,7 @@ int OpenScratchFor(const std::string& path, const struct stat& st, int& fd, Repl
         ::unlinkat(dir, scratch.c_str(), 0);
         h = ::openat(dir, scratch.c_str(), flags, 0600);
     }
+    ForgetListings();
     if (h < 0) {
         const int err = errno;
         ::close(dir);

@@ -75,6 +75,7 @@ bool FinishReplace(OpenFileRecord& rec, bool keep) {
         replaced = ::fsync(rec.fd) == 0 && ::renameat(r.dirFd, r.scratch.c_str(), r.dirFd, r.name.c_str()) == 0;
     }
     if (!replaced) ::unlinkat(r.dirFd, r.scratch.c_str(), 0);
+    ForgetListings();
     ::close(r.dirFd);
     r = Replacement();
     return replaced;
@@ -92,8 +93,10 @@ void FlushAllTextFiles() {
         (void)FlushOutput(rec);
         (void)FinishReplace(rec, !rec.writeFailed);
         struct stat st;
-        if (rec.writeFailed && !rec.createdPath.empty() && ::fstat(rec.fd, &st) == 0 && st.st_size == 0)
+        if (rec.writeFailed && !rec.createdPath.empty() && ::fstat(rec.fd, &st) == 0 && st.st_size == 0) {
             ::unlink(rec.createdPath.c_str());
+            ForgetListings();
+        }
         rec.createdPath.clear();
     }
 }
