@@ -5,7 +5,7 @@
 
 #include <cstring>
 #include <string>
-#include <unordered_map>
+#include <map>
 #include <vector>
 
 #include "platform/dos/dosfiles_internal.h"
@@ -37,14 +37,17 @@ struct Matches {
     unsigned count = 0;
 };
 
-// A folder as its listing last showed it, with the times that tell whether it has changed.
-// Every change to a folder's entries sets its modification and change times to the moment of
-// the change, as finely as its file system keeps time.
+// What a folder's listing last showed of the names asked for in it, with the times that tell
+// whether it has changed. Every change to a folder's entries sets its modification and change
+// times to the moment of the change, as finely as its file system keeps time. Only the names
+// asked for are kept (the program asks for a handful), so a folder of any size costs a few
+// strings, and one listing answers for all of them.
 struct Listing {
     dev_t dev = 0;
     ino_t ino = 0;
     timespec modified{}, changed{};
-    std::unordered_map<std::string, Matches> byFoldedName;
+    bool current = false;  // false once the folder may have changed: the next look lists it again
+    std::map<std::string, Matches> byFoldedName;
 };
 
 // The folders listed lately (the game's own directory, mostly); a listing is kept only when a
@@ -56,7 +59,7 @@ long listingsRead = 0;
 bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 bool Unchanged(const Listing& l, const struct stat& st) {
-    return l.dev == st.st_dev && l.ino == st.st_ino && SameTime(l.modified, st.st_mtim) && SameTime(l.changed, st.st_ctim);
+    return l.current && l.dev == st.st_dev && l.ino == st.st_ino && SameTime(l.modified, st.st_mtim) && SameTime(l.changed, st.st_ctim);
 }
 
 // A change within the same tick of the folder's clock as the listing would leave its times as
@@ -72,14 +75,19 @@ bool OldEnoughToTrust(const struct stat& st) {
     return ns(now) - last >= tickNs;
 }
 
-// Reads the folder's listing; false when it cannot be read.
+// Reads the folder's listing for the names already in out (folded) and fills in their
+// matches afresh; false when it cannot be read.
 bool ReadListing(const std::string& dir, Listing& out) {
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return false;
     ++listingsRead;
+    for (auto& [folded, m] : out.byFoldedName) m = Matches();
     while (struct dirent* e = ::readdir(d)) {
-        Matches& m = out.byFoldedName[Folded(e->d_name)];
-        if (m.count++ == 0 || std::strcmp(e->d_name, m.first.c_str()) < 0) m.first = e->d_name;
+        const std::size_t length = std::strlen(e->d_name);
+        for (auto& [folded, m] : out.byFoldedName) {
+            if (folded.size() != length || Folded(e->d_name) != folded) continue;
+            if (m.count++ == 0 || std::strcmp(e->d_name, m.first.c_str()) < 0) m.first = e->d_name;
+        }
     }
     ::closedir(d);
     return true;
@@ -107,42 +115,50 @@ std::string FirstDirectory(const std::string& dir, const std::string& folded) {
 std::string FindEntry(const std::string& dir, const std::string& component, bool wantDirectory) {
     struct stat before;
     if (::stat(dir.empty() ? "." : dir.c_str(), &before) != 0) return std::string();
+    const std::string folded = Folded(component.c_str());
+    Listing* known = nullptr;
+    for (Listing& l : kept)
+        if (l.dev == before.st_dev && l.ino == before.st_ino) known = &l;
     const Listing* listing = nullptr;
-    for (const Listing& l : kept)
-        if (Unchanged(l, before)) listing = &l;
+    if (known && Unchanged(*known, before) && known->byFoldedName.count(folded)) listing = known;
     Listing fresh;
     if (!listing) {
         // The rule looks only at the name with its case folded, so every spelling the program
         // uses for one file (kvelin.ini, KVELIN.INI) reaches the same entry, whatever order
-        // the directory lists them in.
+        // the directory lists them in. One listing answers for every name asked for so far.
+        if (known) fresh.byFoldedName = known->byFoldedName;
+        fresh.byFoldedName[folded];
         if (!ReadListing(dir, fresh)) return std::string();
         fresh.dev = before.st_dev;
         fresh.ino = before.st_ino;
         fresh.modified = before.st_mtim;
         fresh.changed = before.st_ctim;
+        fresh.current = true;
         struct stat after;
         // Kept only when nothing changed while it was read, and nothing can change unseen.
         const bool keep = ::stat(dir.empty() ? "." : dir.c_str(), &after) == 0 && Unchanged(fresh, after) &&
                           OldEnoughToTrust(after);
-        if (keep) {
-            for (std::size_t i = 0; i < kept.size(); ++i)
-                if (kept[i].dev == fresh.dev && kept[i].ino == fresh.ino) kept.erase(kept.begin() + i--);
+        fresh.current = keep;
+        if (known) {
+            // The names asked for stay, to be answered by the next listing.
+            *known = std::move(fresh);
+            listing = known;
+        } else {
             if (kept.size() >= kKeptListings) kept.erase(kept.begin());
             kept.push_back(std::move(fresh));
             listing = &kept.back();
-        } else {
-            listing = &fresh;
         }
     }
-    const std::string folded = Folded(component.c_str());
-    auto it = listing->byFoldedName.find(folded);
-    if (it == listing->byFoldedName.end()) return std::string();
-    const Matches& m = it->second;
+    const Matches& m = listing->byFoldedName.at(folded);
+    if (m.count == 0) return std::string();
     if (!wantDirectory) return m.first;
     if (m.count == 1) return IsDirectory(Join(dir, m.first)) ? m.first : std::string();
     return FirstDirectory(dir, folded);
 }
 
-void ForgetListings() { kept.clear(); }
+void ForgetListings() {
+    // The names asked for stay: the next listing answers for them all.
+    for (Listing& l : kept) l.current = false;
+}
 
 long FolderListingsRead() { return listingsRead; }

@@ -76,11 +76,14 @@ TEST_F(FolderListing, EveryChangeIsSeenAtTheNextOpening) {
         Put("Data.txt", "mixed");
         Put("data.txt", "lower");
         LetTheFolderAge();
-        // The folder is listed and its listing kept before the change.
+        // The folder is listed, and its listing kept before the change: the names asked for a
+        // second time are answered without a listing.
+        ASSERT_EQ(FirstLine("data.txt"), "mixed");
+        ASSERT_EQ(FirstLine("new.txt"), "missing");
         const long before = FolderListingsRead();
         ASSERT_EQ(FirstLine("data.txt"), "mixed");
         ASSERT_EQ(FirstLine("new.txt"), "missing");
-        ASSERT_EQ(FolderListingsRead() - before, 1);
+        ASSERT_EQ(FolderListingsRead() - before, 0);
         c.change();
         EXPECT_EQ(FirstLine(c.asked), c.expected);
     }
