@@ -56,6 +56,8 @@ std::string SdlSaveSnapshot();
 bool SdlHandleEvent(const SDL_Event& e);
 
 // ---- audio (sdl_audio.cpp) ----
+// Keeps the audio library's own complaints (no sound card) off stderr; before SDL's audio starts.
+void SdlQuietAudioLibrary();
 void SdlAudioOpen();
 // True while the program has a tone on: timed waits then keep their time before showing frames.
 bool SdlSpeakerSounding();
