@@ -99,6 +99,23 @@ enum class Publish { Link, RenameNoReplace, CreateAndCopy };
 // Errors that say "this file system cannot do it this way", not "this name is no good".
 bool NotSupported(int err) { return err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL || err == EMLINK; }
 
+// Gives the scratch file the name that way: 0, or the error (EEXIST: the name is taken).
+int PublishAs(Publish way, const std::string& part, const std::string& name) {
+    if (way == Publish::Link) return ::link(part.c_str(), name.c_str()) == 0 ? 0 : errno;
+    if (way == Publish::RenameNoReplace)
+        return ::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    int to = ::open(name.c_str(), kFileFlags, 0666);
+    if (to < 0) return errno;
+    int err = 0;
+    bool ok = CopyInto(part, to, err);
+    ok = ::fsync(to) == 0 && ok;
+    if (!ok && !err) err = errno ? errno : EIO;
+    ok = ::close(to) == 0 && ok;
+    if (ok) return 0;
+    ::unlink(name.c_str());
+    return err ? err : EIO;
+}
+
 }  // namespace
 
 std::string SdlWriteSnapshotFile(const std::vector<uint32_t>& argb, int width, int height, std::string& error) {
@@ -132,48 +149,16 @@ std::string SdlWriteSnapshotFile(const std::vector<uint32_t>& argb, int width, i
     std::string saved;
     for (int n = 1; n <= 999 && saved.empty() && error.empty();) {
         const std::string name = SnapshotName(n);
-        int err = 0;
-        if (way == Publish::Link) {
-            if (::link(part.c_str(), name.c_str()) == 0) {
-                saved = name;
-                break;
-            }
-            err = errno;
-            if (err != EEXIST && NotSupported(err)) {
-                way = Publish::RenameNoReplace;
-                continue;
-            }
-        } else if (way == Publish::RenameNoReplace) {
-            if (::renameat2(AT_FDCWD, part.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
-                saved = name;
-                break;
-            }
-            err = errno;
-            if (err != EEXIST && NotSupported(err)) {
-                way = Publish::CreateAndCopy;
-                continue;
-            }
-        } else {
-            int to = ::open(name.c_str(), kFileFlags, 0666);
-            if (to >= 0) {
-                bool ok = CopyInto(part, to, err);
-                ok = ::fsync(to) == 0 && ok;
-                ok = ::close(to) == 0 && ok;
-                if (ok) {
-                    saved = name;
-                    break;
-                }
-                ::unlink(name.c_str());
-                if (!err) err = EIO;
-            } else {
-                err = errno;
-            }
-        }
-        if (err == EEXIST) {
+        const int err = PublishAs(way, part, name);
+        if (err == 0) {
+            saved = name;
+        } else if (err == EEXIST) {
             ++n;
-            continue;
+        } else if (way != Publish::CreateAndCopy && NotSupported(err)) {
+            way = way == Publish::Link ? Publish::RenameNoReplace : Publish::CreateAndCopy;
+        } else {
+            error = Reason("cannot save the snapshot as " + name, err);
         }
-        error = Reason("cannot save the snapshot as " + name, err);
     }
     ::unlink(part.c_str());  // after a rename nothing is left there, which is no fault
     if (saved.empty() && error.empty()) error = "no free snapshot name in this directory (snimek001.png to snimek999.png are taken)";
