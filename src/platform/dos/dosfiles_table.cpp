@@ -32,8 +32,7 @@ int TakeSlot(int slot, const void* owner, int fd, OpenMode mode, const std::stri
     rec.inPos = rec.inLen = 0;
     rec.inBase = 0;
     rec.outBuf.clear();
-    rec.replacePath.clear();
-    rec.tempPath.clear();
+    rec.replace = Replacement();
     rec.writeFailed = false;
     rec.createdPath.clear();
     if (mode == OpenMode::Input && !rec.inBuf) rec.inBuf = new char[kFileBufferSize];
@@ -71,15 +70,17 @@ int FlushOutput(OpenFileRecord& rec) {
 }
 
 bool FinishReplace(OpenFileRecord& rec, bool keep) {
-    if (rec.tempPath.empty()) return true;
+    Replacement& r = rec.replace;
+    if (r.dirFd < 0) return true;
     bool replaced = false;
     if (keep) {
         // fsync before the rename, so that the new name never points at contents still unwritten.
-        replaced = ::fsync(rec.fd) == 0 && ::rename(rec.tempPath.c_str(), rec.replacePath.c_str()) == 0;
+        replaced = ::fsync(rec.fd) == 0 && ::renameat(r.dirFd, r.scratch.c_str(), r.dirFd, r.name.c_str()) == 0;
     }
-    if (!replaced) ::unlink(rec.tempPath.c_str());
-    rec.tempPath.clear();
-    rec.replacePath.clear();
+    if (!replaced) ::unlinkat(r.dirFd, r.scratch.c_str(), 0);
+    ForgetListings();
+    ::close(r.dirFd);
+    r = Replacement();
     return replaced;
 }
 
@@ -95,8 +96,10 @@ void FlushAllTextFiles() {
         (void)FlushOutput(rec);
         (void)FinishReplace(rec, !rec.writeFailed);
         struct stat st;
-        if (rec.writeFailed && !rec.createdPath.empty() && ::fstat(rec.fd, &st) == 0 && st.st_size == 0)
+        if (rec.writeFailed && !rec.createdPath.empty() && ::fstat(rec.fd, &st) == 0 && st.st_size == 0) {
             ::unlink(rec.createdPath.c_str());
+            ForgetListings();
+        }
         rec.createdPath.clear();
     }
 }

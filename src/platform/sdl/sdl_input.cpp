@@ -136,7 +136,7 @@ bool SdlHandleEvent(const SDL_Event& e) {
         default: return false;
         }
     case SDL_KEYDOWN:
-        if (SdlWindowKey(e.key.keysym)) {
+        if (SdlWindowKey(e.key)) {
             // Alt+Enter's text echo, if any, is no key for the program either.
             textAfterChord = true;
             return false;
@@ -175,6 +175,7 @@ bool SdlHandleEvent(const SDL_Event& e) {
         return true;
     }
     default:
+        SdlFullScreenEvent(e);
         return false;
     }
 }

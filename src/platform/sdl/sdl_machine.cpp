@@ -92,6 +92,7 @@ int SdlMain(int argc, char** argv) {
     }
     InstallBreakSignals(StartBreakWaker());
     // No sound device is no error: the speaker is then silent.
+    SdlQuietAudioLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) SdlAudioOpen();
     std::vector<std::string> args(argv, argv + argc);
     StartProgram(args);
