@@ -7,6 +7,7 @@ enum PageEvent {
     kPageMove = 2,     // the pointer moved: a, b its place on the page
     kPageButtons = 3,  // the buttons changed: a the driver's mask, b, c the place
     kPageBreak = 4,    // the page is closing: the program takes its break
-    kPagePad = 5,      // a game pad changed: s "connect", "remove", "button" (a the pad, b the button, c 1 down)
+    kPageTouchEnd = 5, // the last finger lifted (touch has no hover)
+    kPagePad = 6,      // a game pad changed: s "connect", "remove", "button" (a the pad, b the button, c 1 down)
                        // or "axes" (a the pad, b, c the left stick's x and y, -32767 to 32767)
 };

@@ -50,6 +50,7 @@ bool WebTakeEvents() {
             MouseDevButtons(nums[0]);
             break;
         case kPageBreak: RequestBreak(0); break;
+        case kPageTouchEnd: MouseDevTouchEnded(); break;
         case kPagePad:
             if (!WebPadEvent(text, nums[0], nums[1], nums[2])) continue;
             break;
