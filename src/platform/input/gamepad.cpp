@@ -117,8 +117,10 @@ int StickDirection(const Pad& p) {
 
 }  // namespace
 
+// A pad that comes back under its number starts afresh: nothing of it is held.
 void PadConnect(int pad) {
     pads[pad] = Pad{};
+    if (repeat.source >= 0 && repeat.pad == pad) repeat = {};
     BkEvent("pad " + std::to_string(pad) + " connected");
 }
 
@@ -127,8 +129,6 @@ void PadRemove(int pad) {
     if (repeat.source >= 0 && repeat.pad == pad) repeat = {};
     BkEvent("pad " + std::to_string(pad) + " removed");
 }
-
-int PadsConnected() { return static_cast<int>(pads.size()); }
 
 bool PadButtonChange(int pad, PadButton button, bool down) {
     auto it = pads.find(pad);

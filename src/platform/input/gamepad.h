@@ -35,7 +35,6 @@ void PadRemove(int pad);
 // stick is to be settled).
 bool PadButtonChange(int pad, PadButton button, bool down);
 bool PadAxisChange(int pad, PadAxis axis, double value);
-int PadsConnected();
 
 // The keyboard calls this whenever it looks at the buffer: a stick moved since the last look
 // is settled (its push is a key), and the repeats of a held direction due by nowUs go in. A
