@@ -1,10 +1,10 @@
 // What anyone may look at on the page (window.kvelin): the run's state, its frames, tones, console and files.
 const diag = {
   state: 'loading', exitCode: null, frames: 0, firstFrameMs: null, tones: [], delays: 0,
-  consoleText: '', shown: null, shownHash: null, run: null,
+  consoleText: '', shown: null, shownHash: null, run: null, programLoadedMs: null,
 };
 const kvelin = {};
-for (const name of ['state', 'exitCode', 'frames', 'firstFrameMs', 'tones', 'delays']) {
+for (const name of ['state', 'exitCode', 'frames', 'firstFrameMs', 'programLoadedMs', 'tones', 'delays']) {
   Object.defineProperty(kvelin, name, { get: () => diag[name], enumerable: true });
 }
 Object.defineProperty(kvelin, 'audioState', { get: () => (audio.ctx ? audio.ctx.state : 'none'), enumerable: true });

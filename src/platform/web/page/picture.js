@@ -33,10 +33,12 @@ function presentFrame() {
   pending = null;
   const top = (PAGE_H - img.height) >> 1;
   if (top > 0) {
-    screen2d.fillStyle = '#000';
-    screen2d.fillRect(0, 0, PAGE_W, PAGE_H);
+    source2d.fillStyle = '#000';
+    source2d.fillRect(0, 0, PAGE_W, PAGE_H);
   }
-  screen2d.putImageData(img, 0, top);
+  source2d.putImageData(img, 0, top);
+  drawPicture();
+  message.hidden = true;
   if (diag.shown && diag.shown.width === img.width && diag.shown.height === img.height) spare = diag.shown;
   diag.shown = img;
   diag.shownHash = null;
@@ -44,19 +46,96 @@ function presentFrame() {
   if (diag.firstFrameMs === null) diag.firstFrameMs = performance.now();
 }
 
-// The page is scaled by the largest whole factor that fits (a smaller one when even the
-// page does not fit), in device pixels, and centred between black bars.
+// ---- the scale ----
+// The page's picture at its own size, before it is scaled onto the canvas.
+const source = document.createElement('canvas');
+source.width = PAGE_W;
+source.height = PAGE_H;
+const source2d = source.getContext('2d', { alpha: false });
+// The picture scaled up by a whole factor, for a scale between whole ones.
+const prescaled = document.createElement('canvas');
+const prescaled2d = prescaled.getContext('2d', { alpha: false });
+// Whole scales only, for those who want them (?scale=whole): the largest that fits, bars around.
+const wholeScalesOnly = new URLSearchParams(location.search).get('scale') === 'whole';
+// Where the picture lies on the canvas, in device pixels: the canvas is the whole area, each of
+// its pixels a pixel of the screen, and the picture the largest 4:3 rectangle in it.
+const view = { x: 0, y: 0, w: PAGE_W, h: PAGE_H, scale: 1 };
+
+// The largest 4:3 rectangle that fits W x H device pixels, centred: a whole scale where one fills
+// it exactly (or where only whole ones are wanted), any other scale where none does.
+function fitPicture(width, height) {
+  const fit = Math.min(width / PAGE_W, height / PAGE_H);
+  let scale = wholeScalesOnly && fit >= 1 ? Math.floor(fit) : fit;
+  const w = Math.min(width, Math.round(PAGE_W * scale)), h = Math.min(height, Math.round(PAGE_H * scale));
+  if (w === PAGE_W * Math.round(scale) && h === PAGE_H * Math.round(scale)) scale = Math.round(scale);
+  return { x: (width - w) >> 1, y: (height - h) >> 1, w, h, scale };
+}
+
+// Puts the picture on the canvas at its scale. A whole scale repeats every pixel k x k times;
+// between whole ones the picture is first scaled up by the next whole factor, then smoothly down:
+// each page pixel keeps its width to within one screen pixel, and only the one screen pixel at
+// each of its edges mixes two colours, so the fine patterns stay even and nothing blurs.
+function drawPicture() {
+  const s = view.scale;
+  if (Number.isInteger(s) || s < 1) {
+    screen2d.imageSmoothingEnabled = !Number.isInteger(s);
+    screen2d.drawImage(source, view.x, view.y, view.w, view.h);
+    return;
+  }
+  const k = Math.ceil(s);
+  if (prescaled.width !== PAGE_W * k) {
+    prescaled.width = PAGE_W * k;
+    prescaled.height = PAGE_H * k;
+  }
+  prescaled2d.imageSmoothingEnabled = false;
+  prescaled2d.drawImage(source, 0, 0, prescaled.width, prescaled.height);
+  screen2d.imageSmoothingEnabled = true;
+  screen2d.imageSmoothingQuality = 'low';
+  screen2d.drawImage(prescaled, view.x, view.y, view.w, view.h);
+}
+
+// The canvas takes the area's size in device pixels (the browser's zoom and the screen's pixel
+// ratio included); the picture is fitted into it again and the bars painted black.
+function resizeCanvas(width, height) {
+  if (width < 1 || height < 1) return;
+  if (canvas.width !== width || canvas.height !== height) {
+    canvas.width = width;
+    canvas.height = height;
+  }
+  Object.assign(view, fitPicture(width, height));
+  screen2d.fillStyle = '#000';
+  screen2d.fillRect(0, 0, width, height);
+  drawPicture();
+}
 function layout() {
   const dpr = window.devicePixelRatio || 1;
-  const fit = Math.min(area.clientWidth * dpr / PAGE_W, area.clientHeight * dpr / PAGE_H);
-  const scale = fit >= 1 ? Math.floor(fit) : Math.max(fit, 0.1);
-  canvas.style.width = (PAGE_W * scale / dpr) + 'px';
-  canvas.style.height = (PAGE_H * scale / dpr) + 'px';
+  const r = canvas.getBoundingClientRect();
+  resizeCanvas(Math.round(r.width * dpr), Math.round(r.height * dpr));
 }
-// The area changes with the window, full screen and the key bar coming up.
-if (window.ResizeObserver) new ResizeObserver(layout).observe(area);
-window.addEventListener('resize', layout);
-document.addEventListener('fullscreenchange', layout);
+// The area changes with the window, full screen, the zoom and the key bar coming up; where the
+// browser says how many device pixels the canvas covers, that is its size exactly.
+if (window.ResizeObserver) {
+  const observer = new ResizeObserver((entries) => {
+    const box = entries[0].devicePixelContentBoxSize && entries[0].devicePixelContentBoxSize[0];
+    if (box) resizeCanvas(box.inlineSize, box.blockSize); else layout();
+  });
+  try {
+    observer.observe(canvas, { box: 'device-pixel-content-box' });
+  } catch (e) {
+    observer.observe(canvas);
+  }
+} else {
+  window.addEventListener('resize', layout);
+}
+// A new pixel ratio (the zoom, another screen) may leave the canvas's CSS size as it was.
+function watchPixelRatio() {
+  if (!window.matchMedia) return;
+  matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)').addEventListener('change', () => {
+    layout();
+    watchPixelRatio();
+  }, { once: true });
+}
+watchPixelRatio();
 
 // The host's pointer hides over the canvas only while the program draws its own cursor
 // there (a mouse driver, the cursor shown, a graphics page), as the platform says it does.
@@ -65,6 +144,8 @@ function updatePointer() {
   canvas.style.cursor = hide ? 'none' : 'default';
 }
 
+// Full screen is the whole page's, so that the page's bar can come back into it when the program
+// ends; while the program runs, the bar steps aside and the screen is the picture's.
 // In full screen Esc is the program's key: where the browser lets a page keep it, a press
 // goes to the program and only holding it leaves full screen.
 function toggleFullScreen() {
@@ -72,8 +153,8 @@ function toggleFullScreen() {
   if (document.fullscreenElement) {
     if (kb && kb.unlock) kb.unlock();
     document.exitFullscreen().catch(() => {});
-  } else if (app.requestFullscreen) {
-    app.requestFullscreen().then(() => {
+  } else if (document.documentElement.requestFullscreen) {
+    document.documentElement.requestFullscreen().then(() => {
       if (kb && kb.lock) kb.lock(['Escape']).catch(() => {});
     }, () => {});
   }
