@@ -27,6 +27,7 @@ function makeSession() {
     // The storage answered when the directory was loaded: only then may it be written out,
     // or a save would put the empty directory in place of what the storage holds.
     storageOk: false, pointerShown: true,
+    inMemory: false,  // the browser keeps no storage for the page: the files live only in this run
     releaseLock: null,  // lets go of the game directory's lock, once the run holds it
     lastError: '',  // the last line of the program's error output
     stored: [],  // the files that the storage held after the last save that went through
