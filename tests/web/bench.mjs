@@ -50,16 +50,20 @@ const HOOKS = `(() => {
   addEventListener('keydown', (e) => b.keys.push(e.timeStamp), true);
   const put = CanvasRenderingContext2D.prototype.putImageData;
   const read = CanvasRenderingContext2D.prototype.getImageData;
+  const raf = window.requestAnimationFrame;
+  window.requestAnimationFrame = (f) => raf((ts) => { b.frameStart = performance.now(); f(ts); b.frameStart = 0; });
   b.presents = [];
   CanvasRenderingContext2D.prototype.putImageData = function (...a) {
-    const t0 = performance.now();
+    // The page scales the picture into the one that it puts on the canvas: the present began
+    // when the frame was taken from the queue (the animation frame's callback), and right after the
+    // put a read of one pixel makes the browser draw what it was told, so the time is all of it.
+    const t0 = b.frameStart || performance.now();
     const r = put.apply(this, a);
-    b.puts.push([t0, a[0].height]);
-    // The present goes on to scale the picture onto the page's canvas in the same task; right after
-    // it, a read of one pixel makes the browser draw what it was told, so the time is all of it.
+    const handed = performance.now();
     queueMicrotask(() => {
       const screen = document.getElementById('screen');
       read.call(screen.getContext('2d'), 0, 0, 1, 1);
+      b.puts.push([handed, window.kvelin ? kvelin.frameHeight : 0]);
       b.presents.push([performance.now() - t0, screen.width, screen.height]);
     });
     return r;

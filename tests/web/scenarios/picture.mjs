@@ -118,9 +118,9 @@ run(async (t) => {
     const shot = readPng(file);
     if (Math.abs(shot.width - g.cw) > 1 || Math.abs(shot.height - g.ch) > 1) fail(`${s.name}: the screenshot is ${shot.width} x ${shot.height}, the canvas ${g.cw} x ${g.ch}`);
     const want = expectedShown(picture, Math.min(shot.width, g.cw), Math.min(shot.height, g.ch), r);
-    // A whole scale is the page's pixels exactly; between them only the mixing's rounding differs (the
-    // browser weighs the two colours in steps of its own: up to an eighth of the range off, where a seam or a blur
-    // is off by a half or more).
+    // A whole scale is the page's pixels exactly; between them only the mixing's rounding differs
+    // (the browser weighs the two colours in coarse steps of its own: up to an eighth of the range
+    // off, where a seam or a blur is off by a half or more).
     const whole = Number.isInteger(scale) && r.h === 480 * scale;
     const d = distance(shot, want, whole ? 0 : 32);
     if (d.off) {

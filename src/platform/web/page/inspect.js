@@ -7,6 +7,8 @@ const kvelin = {};
 for (const name of ['state', 'exitCode', 'frames', 'firstFrameMs', 'programLoadedMs', 'tones', 'delays']) {
   Object.defineProperty(kvelin, name, { get: () => diag[name], enumerable: true });
 }
+// The height of the picture shown (480 the graphics page, 400 the text screen), without a copy of it.
+Object.defineProperty(kvelin, 'frameHeight', { get: () => (diag.shown ? diag.shown.height : 0), enumerable: true });
 Object.defineProperty(kvelin, 'audioState', { get: () => (audio.ctx ? audio.ctx.state : 'none'), enumerable: true });
 kvelin.lastFrame = () => {
   const f = diag.shown;
