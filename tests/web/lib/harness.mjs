@@ -107,7 +107,7 @@ const hashExpr = (seen) => `(async () => {
   return { width: f.width, height: f.height, frames, hash: Array.from(d, (b) => b.toString(16).padStart(2, '0')).join('') };
 })()`;
 
-// Where the page's 640 x 480 picture lies on a canvas of W x H screen pixels: the largest 4:3
+// Where the page's 640 x 480 picture lies in an area of W x H screen pixels: the largest 4:3
 // rectangle, centred; a whole scale where one fills it exactly, or where only whole ones are
 // asked for (WHOLE) and one fits.
 export function pictureRect(w, h, whole = false) {
@@ -319,16 +319,13 @@ async function openPage(t, browser, query, { touch = false, before = null, viewp
       await within(send(), ANSWER_MS, `sending ${name}`);
     },
     // Page pixel (X, Y) as a point of the browser's window: the middle of the screen pixels
-    // that show it, the picture lying on the canvas as pictureRect says.
+    // that show it, the canvas being the picture at its scale.
     async point(x, y) {
-      const g = await p.peek(`(() => { const c = document.getElementById('screen'); const r = c.getBoundingClientRect();
-        return { left: r.left, top: r.top, width: r.width, height: r.height, cw: c.width, ch: c.height,
-                 ph: kvelin.lastFrame().height }; })()`);
-      const v = pictureRect(g.cw, g.ch, /[?&]scale=whole/.test(query));
+      const g = await p.peek(`(() => { const r = document.getElementById('screen').getBoundingClientRect();
+        return { left: r.left, top: r.top, width: r.width, height: r.height, ph: kvelin.lastFrame().height }; })()`);
       // A text screen (640 x 400) lies in the middle of the page's 480 lines.
       const py = y + (480 - g.ph) / 2;
-      const css = g.width / g.cw;
-      return { x: g.left + (v.x + (x + 0.5) * v.w / 640) * css, y: g.top + (v.y + (py + 0.5) * v.h / 480) * css };
+      return { x: g.left + (x + 0.5) * g.width / 640, y: g.top + (py + 0.5) * g.height / 480 };
     },
     async mouseTo(x, y) {
       p.at(`moving the mouse to ${x}, ${y}`);

@@ -98,31 +98,33 @@ run(async (t) => {
     }
     // Two animation frames: the layout after the resize, then its paint.
     await p.peek('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true))))');
-    const g = await p.peek(`(() => { const c = document.getElementById('screen'), r = c.getBoundingClientRect();
-      const k = document.getElementById('keybar').getBoundingClientRect();
-      return { x: r.left, y: r.top, w: r.width, h: r.height, cw: c.width, ch: c.height, keyTop: k.top, keyH: k.height }; })()`);
-    // The canvas covers its place pixel for pixel.
-    if (Math.abs(g.cw - g.w * s.dpr) > 1 || Math.abs(g.ch - g.h * s.dpr) > 1) {
-      fail(`${s.name}: the canvas has ${g.cw} x ${g.ch} pixels for ${g.w * s.dpr} x ${g.h * s.dpr} screen pixels`);
-    }
-    const r = pictureRect(g.cw, g.ch, !!s.whole);
+    const g = await p.peek(`(() => { const a = document.getElementById('area').getBoundingClientRect();
+      const c = document.getElementById('screen').getBoundingClientRect(), k = document.getElementById('keybar').getBoundingClientRect();
+      return { x: a.left, y: a.top, w: a.width, h: a.height, cx: c.left - a.left, cy: c.top - a.top, cw: c.width, ch: c.height,
+               keyTop: k.top, keyH: k.height }; })()`);
+    // The area in screen pixels, and the picture's place in it.
+    const aw = Math.round(g.w * s.dpr), ah = Math.round(g.h * s.dpr);
+    const r = pictureRect(aw, ah, !!s.whole);
     const scale = r.w / 640;
+    const placed = [g.cx * s.dpr, g.cy * s.dpr, g.cw * s.dpr, g.ch * s.dpr];
+    if ([r.x, r.y, r.w, r.h].some((v, i) => Math.abs(v - placed[i]) > 0.05)) {
+      fail(`${s.name}: the canvas covers ${placed.map((v) => v.toFixed(2)).join(', ')} of the area's screen pixels, not ${r.x}, ${r.y}, ${r.w}, ${r.h}`);
+    }
     // The largest 4:3 area: it touches two opposite sides of its place.
-    if (!s.whole && !(r.w >= g.cw - 1 || r.h >= g.ch - 1)) fail(`${s.name}: the picture ${r.w} x ${r.h} leaves room on all sides of ${g.cw} x ${g.ch}`);
+    if (!s.whole && !(r.w >= aw - 1 || r.h >= ah - 1)) fail(`${s.name}: the picture ${r.w} x ${r.h} leaves room on all sides of ${aw} x ${ah}`);
     if (s.touch && s.height > s.width) {
-      if (r.w !== g.cw || Math.round(g.w) !== s.width) fail(`${s.name}: upright, the picture is ${r.w} of ${s.width * s.dpr} screen pixels wide`);
+      if (r.w !== aw || Math.round(g.w) !== s.width) fail(`${s.name}: upright, the picture is ${r.w} of ${s.width * s.dpr} screen pixels wide`);
       if (!g.keyH || Math.abs(g.keyTop - (g.y + g.h)) > 1) fail(`${s.name}: the key bar is not right under the picture (at ${g.keyTop}, the picture ends at ${g.y + g.h})`);
     }
     const file = path.join(t.work, `shown-${s.name.replace(/[^a-z0-9]+/gi, '-')}.png`);
     fs.writeFileSync(file, await p.page.screenshot({ type: 'png', clip: { x: g.x, y: g.y, width: g.w, height: g.h } }));
     const shot = readPng(file);
-    if (Math.abs(shot.width - g.cw) > 1 || Math.abs(shot.height - g.ch) > 1) fail(`${s.name}: the screenshot is ${shot.width} x ${shot.height}, the canvas ${g.cw} x ${g.ch}`);
-    const want = expectedShown(picture, Math.min(shot.width, g.cw), Math.min(shot.height, g.ch), r);
-    // A whole scale is the page's pixels exactly; between them only the mixing's rounding differs
-    // (the browser weighs the two colours in coarse steps of its own: up to an eighth of the range
-    // off, where a seam or a blur is off by a half or more).
+    if (Math.abs(shot.width - aw) > 1 || Math.abs(shot.height - ah) > 1) fail(`${s.name}: the screenshot is ${shot.width} x ${shot.height}, the area ${aw} x ${ah}`);
+    const want = expectedShown(picture, Math.min(shot.width, aw), Math.min(shot.height, ah), r);
+    // A whole scale is the page's pixels exactly; between them only the rounding of the mixed
+    // colours differs (a level or two, where a seam or a blur is off by a half of the range or more).
     const whole = Number.isInteger(scale) && r.h === 480 * scale;
-    const d = distance(shot, want, whole ? 0 : 32);
+    const d = distance(shot, want, whole ? 0 : 2);
     if (d.off) {
       t.keep = true;
       writePng(file.replace(/\.png$/, '-expected.png'), want);

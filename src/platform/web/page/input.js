@@ -44,12 +44,11 @@ window.addEventListener('keyup', (e) => {
 }, true);
 
 // ---- pointer and touch ----
-// The pointer's place on the page: the screen pixel under it, then the page pixel drawn there
+// The pointer's place on the page: the screen pixel under it, then the page pixel shown there
 // (the bars and the scale undone, the picture's place as picture.js lays it out), clamped to the page.
 function pagePoint(e) {
-  const r = canvas.getBoundingClientRect();
-  const dx = Math.floor((e.clientX - r.left) * canvas.width / r.width);
-  const dy = Math.floor((e.clientY - r.top) * canvas.height / r.height);
+  const r = area.getBoundingClientRect(), dpr = window.devicePixelRatio || 1;
+  const dx = Math.floor((e.clientX - r.left) * dpr), dy = Math.floor((e.clientY - r.top) * dpr);
   const x = Math.floor((dx + 0.5 - view.x) * PAGE_W / view.w);
   const y = Math.floor((dy + 0.5 - view.y) * PAGE_H / view.h);
   return [Math.min(PAGE_W - 1, Math.max(0, x)), Math.min(PAGE_H - 1, Math.max(0, y))];

@@ -52,14 +52,11 @@ const source = document.createElement('canvas');
 source.width = PAGE_W;
 source.height = PAGE_H;
 const source2d = source.getContext('2d', { alpha: false });
-// The picture scaled up by a whole factor, for a scale between whole ones.
-const prescaled = document.createElement('canvas');
-const prescaled2d = prescaled.getContext('2d', { alpha: false });
 // Whole scales only, for those who want them (?scale=whole): the largest that fits, bars around.
 const wholeScalesOnly = new URLSearchParams(location.search).get('scale') === 'whole';
-// Where the picture lies on the canvas, in device pixels: the canvas is the whole area, each of
-// its pixels a pixel of the screen, and the picture the largest 4:3 rectangle in it.
-const view = { x: 0, y: 0, w: PAGE_W, h: PAGE_H, scale: 1 };
+// Where the picture lies in the area, in device pixels: the largest 4:3 rectangle in it, and the
+// whole factor k that the canvas holds the page at.
+const view = { x: 0, y: 0, w: PAGE_W, h: PAGE_H, scale: 1, k: 1 };
 
 // The largest 4:3 rectangle that fits W x H device pixels, centred: a whole scale where one fills
 // it exactly (or where only whole ones are wanted), any other scale where none does.
@@ -68,66 +65,58 @@ function fitPicture(width, height) {
   let scale = wholeScalesOnly && fit >= 1 ? Math.floor(fit) : fit;
   const w = Math.min(width, Math.round(PAGE_W * scale)), h = Math.min(height, Math.round(PAGE_H * scale));
   if (w === PAGE_W * Math.round(scale) && h === PAGE_H * Math.round(scale)) scale = Math.round(scale);
-  return { x: (width - w) >> 1, y: (height - h) >> 1, w, h, scale };
+  return { x: (width - w) >> 1, y: (height - h) >> 1, w, h, scale, k: Math.max(1, Math.ceil(scale - 1e-9)) };
 }
 
-// Puts the picture on the canvas at its scale. A whole scale repeats every pixel k x k times;
-// between whole ones the picture is first scaled up by the next whole factor, then smoothly down:
-// each page pixel keeps its width to within one screen pixel, and only the one screen pixel at
-// each of its edges mixes two colours, so the fine patterns stay even and nothing blurs.
+// Sharp scaling: the canvas holds the page scaled up by the next whole factor k, every pixel
+// k x k of its own colour, and the browser shows it smoothly scaled down to the picture's place
+// (at a whole scale it is that place, pixel for pixel). Each page pixel keeps its width to within
+// one screen pixel, and only the one screen pixel at each of its edges mixes two colours: fine
+// patterns stay even and nothing blurs. The scaling down is the compositor's, off the page's thread.
 function drawPicture() {
-  const s = view.scale;
-  if (Number.isInteger(s) || s < 1) {
-    screen2d.imageSmoothingEnabled = !Number.isInteger(s);
-    screen2d.drawImage(source, view.x, view.y, view.w, view.h);
+  if (view.k === 1) {
+    screen2d.drawImage(source, 0, 0);
     return;
   }
-  const k = Math.ceil(s);
-  if (prescaled.width !== PAGE_W * k) {
-    prescaled.width = PAGE_W * k;
-    prescaled.height = PAGE_H * k;
-  }
-  prescaled2d.imageSmoothingEnabled = false;
-  prescaled2d.drawImage(source, 0, 0, prescaled.width, prescaled.height);
-  screen2d.imageSmoothingEnabled = true;
-  screen2d.imageSmoothingQuality = 'low';
-  screen2d.drawImage(prescaled, view.x, view.y, view.w, view.h);
+  screen2d.imageSmoothingEnabled = false;
+  screen2d.drawImage(source, 0, 0, canvas.width, canvas.height);
 }
 
-// The canvas takes the area's size in device pixels (the browser's zoom and the screen's pixel
-// ratio included); the picture is fitted into it again and the bars painted black.
-function resizeCanvas(width, height) {
+// The area's size in device pixels (the browser's zoom and the screen's pixel ratio included):
+// the picture is fitted into it and the canvas put there, its edges on the screen's pixels.
+function placePicture(width, height) {
   if (width < 1 || height < 1) return;
-  if (canvas.width !== width || canvas.height !== height) {
-    canvas.width = width;
-    canvas.height = height;
-  }
+  const dpr = window.devicePixelRatio || 1;
   Object.assign(view, fitPicture(width, height));
-  screen2d.fillStyle = '#000';
-  screen2d.fillRect(0, 0, width, height);
+  if (canvas.width !== PAGE_W * view.k || canvas.height !== PAGE_H * view.k) {
+    canvas.width = PAGE_W * view.k;
+    canvas.height = PAGE_H * view.k;
+  }
+  Object.assign(canvas.style, { left: view.x / dpr + 'px', top: view.y / dpr + 'px',
+    width: view.w / dpr + 'px', height: view.h / dpr + 'px',
+    imageRendering: view.w === canvas.width ? 'pixelated' : 'auto' });
   drawPicture();
 }
 function layout() {
   const dpr = window.devicePixelRatio || 1;
-  const r = canvas.getBoundingClientRect();
-  resizeCanvas(Math.round(r.width * dpr), Math.round(r.height * dpr));
+  placePicture(Math.round(area.clientWidth * dpr), Math.round(area.clientHeight * dpr));
 }
 // The area changes with the window, full screen, the zoom and the key bar coming up; where the
-// browser says how many device pixels the canvas covers, that is its size exactly.
+// browser says how many device pixels the area covers, that is its size exactly.
 if (window.ResizeObserver) {
   const observer = new ResizeObserver((entries) => {
     const box = entries[0].devicePixelContentBoxSize && entries[0].devicePixelContentBoxSize[0];
-    if (box) resizeCanvas(box.inlineSize, box.blockSize); else layout();
+    if (box) placePicture(box.inlineSize, box.blockSize); else layout();
   });
   try {
-    observer.observe(canvas, { box: 'device-pixel-content-box' });
+    observer.observe(area, { box: 'device-pixel-content-box' });
   } catch (e) {
-    observer.observe(canvas);
+    observer.observe(area);
   }
 } else {
   window.addEventListener('resize', layout);
 }
-// A new pixel ratio (the zoom, another screen) may leave the canvas's CSS size as it was.
+// A new pixel ratio (the zoom, another screen) may leave the area's CSS size as it was.
 function watchPixelRatio() {
   if (!window.matchMedia) return;
   matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)').addEventListener('change', () => {
