@@ -56,7 +56,7 @@ web:
 	@tools/web-size.sh $(WEB_BUILD)/site
 	@echo "The site is in $(WEB_BUILD)/site"
 
-# Any static file server will do; this one serves the site until stopped (Ctrl+C).
+# Any static file server will do; this one serves the site compressed, as a real one does, until stopped (Ctrl+C).
 web-run: web
 	@echo "Kvelinada: http://127.0.0.1:$(PORT)/"
 	tools/serve-site.py $(WEB_BUILD)/site $(PORT)

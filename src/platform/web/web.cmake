@@ -75,9 +75,12 @@ add_custom_command(OUTPUT ${SITE_DIR}/index.html
   DEPENDS ${WEB_PAGE_DIR}/index.html kvelin ${CMAKE_SOURCE_DIR}/src/platform/web/site_page.cmake
   COMMENT "Site: index.html")
 list(APPEND SITE_FILES ${SITE_DIR}/index.html)
-# Beside every file its gzipped copy, for servers that send those as they are.
+# Beside every file its gzipped copy, for servers that send those as they are (not the icons,
+# which are compressed already).
 set(SITE_GZ)
-foreach(f ${SITE_FILES} ${SITE_DIR}/kvelin.js ${SITE_DIR}/kvelin.wasm)
+set(SITE_TEXT ${SITE_FILES} ${SITE_DIR}/kvelin.js ${SITE_DIR}/kvelin.wasm)
+list(FILTER SITE_TEXT EXCLUDE REGEX "\\.png$")
+foreach(f ${SITE_TEXT})
   add_custom_command(OUTPUT ${f}.gz
     COMMAND gzip -9 -n -k -f ${f}
     DEPENDS ${f} kvelin COMMENT "Site: gzipped ${f}")
