@@ -3,7 +3,9 @@
 // ratios 1 to 3): whole scales pixel for pixel, the others sharp (the simulated PC's picture scaled
 // up by the next whole factor and smoothly down, as read back from the browser's own screenshot);
 // ?scale=whole keeps whole scales; the key bar right under the picture on a phone upright; the host
-// pointer hidden over the canvas while the program has a mouse.
+// pointer hidden over the canvas while the program has a mouse; the pointer undone to the screen
+// pixel at scales between whole ones (the first screen pixel of a page pixel is that page pixel,
+// the one before it its neighbour).
 import fs from 'node:fs';
 import path from 'node:path';
 import { run, ok, fail, pictureRect } from '../lib/harness.mjs';
@@ -136,4 +138,31 @@ run(async (t) => {
     await p.close();
   }
   ok(`the menu as the browser shows it: ${seen.join('; ')}`);
+
+  // The pointer on the first screen pixel of page pixel (200, 245), and on the screen pixels just
+  // left of it and just above it: the program's cursor is drawn at (200, 245), (199, 245), (200, 244).
+  const aims = [['at', 200, 245, 0, 0], ['left', 199, 245, -1, 0], ['up', 200, 244, 0, -1]];
+  const pointed = t.simulate([...steps, ...aims.flatMap(([n, x, y]) => [`mouse ${x} ${y}`, `screenshot ${n}.png`]), 'key k'], {});
+  if (pointed.rc !== 0) fail(`the simulated PC ended with ${pointed.rc}: ${pointed.stderr}`);
+  const edges = [];
+  for (const s of SCREENS.filter((x) => ['laptop 1366 x 768', 'laptop 1366 x 768 at 150 %', 'phone upright 390 x 844'].includes(x.name))) {
+    const p = await t.open(browsers.get(s.dpr), '', { viewport: { width: s.width, height: s.height, deviceScaleFactor: 0 } });
+    p.at(`the pointer's edges, ${s.name}`);
+    await p.started();
+    await p.play(pointed, steps);
+    const g = await p.peek(`(() => { const a = document.getElementById('area').getBoundingClientRect();
+      return { x: a.left, y: a.top, w: a.width, h: a.height }; })()`);
+    const r = pictureRect(Math.round(g.w * s.dpr), Math.round(g.h * s.dpr));
+    // The first screen pixel whose middle lies in page pixel X (Y), and the page's point in its middle.
+    const first = (page, offset, size, n) => Math.ceil(offset + page * size / n - 0.5);
+    const dx = first(200, r.x, r.w, 640), dy = first(245, r.y, r.h, 480);
+    for (const [name, , , ox, oy] of aims) {
+      await p.page.mouse.move(g.x + (dx + ox + 0.5) / s.dpr, g.y + (dy + oy + 0.5) / s.dpr);
+      await p.expectScreen(pointed, `${name}.png`);
+    }
+    edges.push(`${s.name}: screen pixel ${dx}, ${dy} is (200, 245), the ones left and above are its neighbours`);
+    p.check();
+    await p.close();
+  }
+  ok(`the pointer undone to the screen pixel: ${edges.join('; ')}`);
 });
