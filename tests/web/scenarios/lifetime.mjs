@@ -63,6 +63,9 @@ run(async (t) => {
   if (!/už běží v jiné záložce nebo okně/.test(text)) fail(`the second tab says ${JSON.stringify(text)}`);
   const take = await q.centre('#takeover');
   if (!take || !take.shown) fail('the second tab offers no "Hrát zde"');
+  // The keyboard reaches the button too: no program takes the keys.
+  for (let i = 0; i < 8 && !(await q.peek('document.activeElement && document.activeElement.id === "takeover"')); i++) await q.key('Tab');
+  if (!(await q.peek('document.activeElement && document.activeElement.id === "takeover"'))) fail('Tab does not reach "Hrát zde" in the waiting tab');
   await q.page.mouse.click(take.x, take.y);
   await sleep(500);
   if ((await q.peek('kvelin.state')) !== 'waiting') fail('the second tab started while the first one still runs the game');

@@ -61,6 +61,9 @@ run(async (t) => {
     await expectSameConsole(p, sim);
     const status = await p.peek('document.getElementById("status").textContent');
     const report = sim.stderr.trim().split('\n').pop();
+    if (!status.startsWith('Program skončil chybou 101: ')) fail(`the page's status line says ${JSON.stringify(status)}, not "Program skončil chybou 101: …" (${c.name})`);
+    const small = await p.peek('(document.querySelector("#status small") || {}).textContent || ""');
+    if (small !== report) fail(`the status line's small print is ${JSON.stringify(small)}, not the report ${JSON.stringify(report)} (${c.name})`);
     if (!status.includes(report)) fail(`the page's status line says ${JSON.stringify(status)}, without the simulated PC's ${JSON.stringify(report)} (${c.name})`);
     ok(`storage ${c.name}: "Nelze provadet R/W oprace na disku !!!", "${report}", exit code 101, as on the simulated PC`);
 

@@ -121,9 +121,12 @@ restartButton.addEventListener('click', () => {
 });
 
 // ---- after the end ----
-// Once the program has ended, Enter or Space starts it again, and Tab walks the page's buttons
-// (a key on a focused button is that button's). True when the key was taken here.
+// Keys are the page's while no program runs: once one has ended, Enter or Space starts it again,
+// and Tab walks the page's buttons (a key on a focused button is that button's); while the page
+// waits for another tab or says why the game cannot start, every key is the browser's. True when
+// the key is not the program's.
 function keyAfterEnd(e) {
+  if (diag.state === 'waiting' || diag.state === 'failed') return true;
   if (diag.state !== 'ended') return false;
   if (e.key === 'Tab' || document.activeElement instanceof HTMLButtonElement) return true;
   if ((e.key === 'Enter' || e.key === ' ') && !e.ctrlKey && !e.altKey && !e.metaKey) {
