@@ -1,4 +1,4 @@
-// The page's lifetime: a run started and restarted, the page's buttons, leaving the page, one tab at a time.
+// The page's lifetime: loading and what keeps a run from starting, a run started and restarted, the page's buttons, leaving the page, one tab at a time.
 // ---- loading ----
 // What keeps the game from starting, said on the picture's place in words a player knows;
 // what the browser said about it goes to the console, for whoever looks there.
@@ -164,7 +164,8 @@ const LOCK_NAME = 'kvelin-game-directory';
 function startHolding() {
   return new Promise((release) => {
     start();
-    current.releaseLock = release;
+    // A run that could not even start has let go already.
+    if (current.over) release(); else current.releaseLock = release;
   });
 }
 function startWithLock() {
