@@ -72,6 +72,7 @@ const SCREENS = [
   { name: 'maximised browser 1920 x 960', width: 1920, height: 960, dpr: 1 },
   { name: 'laptop 1280 x 800 at pixel ratio 2', width: 1280, height: 800, dpr: 2 },
   { name: 'laptop 1366 x 768 at 150 %', width: 1366, height: 768, dpr: 1.5 },
+  { name: 'laptop 1280 x 800 zoomed to 125 %', width: 1024, height: 640, dpr: 1.25 },
   { name: 'phone upright 390 x 844', width: 390, height: 844, dpr: 3, touch: true },
   { name: 'phone on its side 844 x 390', width: 844, height: 390, dpr: 3, touch: true },
   { name: 'whole scales on request, 1400 x 1100', width: 1400, height: 1100, dpr: 1, whole: true },
