@@ -97,6 +97,11 @@ present=$(counter median_us BM_PresentFrame "$work/present.json")
 whole=$(counter median_us BM_PresentWholePage "$work/present.json")
 row "presenting one frame (median)" "< 1000 us" "$present us" "$(below "$present" 1000)"
 note "presenting a frame that changes every pixel: median $whole us"
+# The same with the picture 1024 x 768 (a 1366 x 768 full screen), between whole scales.
+between=$(counter median_us BM_PresentFrameBetweenScales "$work/present.json")
+between_whole=$(counter median_us BM_PresentWholePageBetweenScales "$work/present.json")
+row "presenting one frame at a scale of 1.6 (median)" "< 1000 us" "$between us" "$(below "$between" 1000)"
+note "presenting a frame that changes every pixel at a scale of 1.6: median $between_whole us"
 
 # A game directory with sounds and music as given: game_dir DIR BINARY SOUND MUSIC
 game_dir() {

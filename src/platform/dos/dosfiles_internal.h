@@ -1,5 +1,5 @@
 // What the DOS file code shares between its source files: the open-file table, names, failures.
-// Only the dosfiles*.cpp files include this.
+// Only the files of src/platform/dos include this.
 #pragma once
 
 #include <sys/stat.h>

@@ -6,6 +6,7 @@
 
 #include "platform/dosfiles.h"
 #include "platform/dos/dosfiles_internal.h"
+#include "platform/machine/machine.h"
 
 OpenFileRecord openFiles[kMaxOpenFiles];
 
@@ -37,6 +38,8 @@ int TakeSlot(int slot, const void* owner, int fd, OpenMode mode, const std::stri
     rec.createdPath.clear();
     if (mode == OpenMode::Input && !rec.inBuf) rec.inBuf = new char[kFileBufferSize];
     if (mode == OpenMode::Output) rec.outBuf.reserve(kFileBufferSize);
+    // However the run ends, what the program wrote reaches its files.
+    AtMachineExit(FlushAllTextFiles);
     return slot;
 }
 

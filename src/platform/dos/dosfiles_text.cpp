@@ -6,7 +6,6 @@
 
 #include "platform/dosfiles.h"
 #include "platform/dos/dosfiles_internal.h"
-#include "platform/system.h"
 
 namespace {
 

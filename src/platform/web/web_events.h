@@ -7,4 +7,5 @@ enum PageEvent {
     kPageMove = 2,     // the pointer moved: a, b its place on the page
     kPageButtons = 3,  // the buttons changed: a the driver's mask, b, c the place
     kPageBreak = 4,    // the page is closing: the program takes its break
+    kPageTouchEnd = 5, // the last finger lifted (touch has no hover)
 };

@@ -49,6 +49,7 @@ bool WebTakeEvents() {
             MouseDevButtons(nums[0]);
             break;
         case kPageBreak: RequestBreak(0); break;
+        case kPageTouchEnd: MouseDevTouchEnded(); break;
         default: continue;
         }
         input = true;
