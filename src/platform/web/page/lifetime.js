@@ -12,8 +12,8 @@ function showMessage(text, detail = '', progress = false) {
 class LoadError extends Error {}
 const RELOAD_HINT = 'Zkuste stránku načíst znovu.';
 
-// The program, fetched with its bytes counted for the bar and compiled once: a restart
-// instantiates it again. Its size is the file's own (the build writes it into the page), as a
+// The program, fetched with its bytes counted for the bar and compiled as it comes, once: a
+// restart instantiates it again. Its size is the file's own (the build writes it into the page), as a
 // server that compresses it sends another length.
 let programModule = null;
 function fetchProgram() {
@@ -31,32 +31,37 @@ function fetchProgram() {
         '(odpověď ' + response.status + '). ' + RELOAD_HINT);
     }
     const size = total || Number(response.headers.get('Content-Length')) || 0;
-    const chunks = [];
-    let got = 0;
-    try {
-      const reader = response.body.getReader();
-      for (;;) {
-        const { done, value } = await reader.read();
-        if (done) break;
-        chunks.push(value);
-        got += value.length;
+    // The bytes are counted on their way to the compiler, which compiles them as they come.
+    let got = 0, broken = false;
+    const reader = response.body.getReader();
+    const counted = new ReadableStream({
+      async pull(controller) {
+        let chunk;
+        try {
+          chunk = await reader.read();
+        } catch (e) {
+          broken = true;
+          controller.error(e);
+          return;
+        }
+        if (chunk.done) {
+          diag.programLoadedMs = performance.now();
+          controller.close();
+          return;
+        }
+        got += chunk.value.length;
         if (size) progressBar.value = Math.min(1, got / size);
         messageDetail.textContent = Math.round(got / 1024) + ' KB' + (size ? ' z ' + Math.round(size / 1024) + ' KB' : '');
-      }
-    } catch (e) {
-      throw new LoadError('Hru se nepodařilo načíst: spojení se serverem se přerušilo. ' + RELOAD_HINT);
-    }
-    diag.programLoadedMs = performance.now();
-    const bytes = new Uint8Array(got);
-    let at = 0;
-    for (const c of chunks) {
-      bytes.set(c, at);
-      at += c.length;
-    }
+        controller.enqueue(chunk.value);
+      },
+    });
+    const wasm = new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
     try {
-      return await WebAssembly.compile(bytes);
+      if (WebAssembly.compileStreaming) return await WebAssembly.compileStreaming(wasm);
+      return await WebAssembly.compile(await wasm.arrayBuffer());
     } catch (e) {
       console.log('kvelin.wasm: ' + e);
+      if (broken) throw new LoadError('Hru se nepodařilo načíst: spojení se serverem se přerušilo. ' + RELOAD_HINT);
       throw new LoadError('Soubor hry kvelin.wasm je poškozený (' + Math.round(got / 1024) + ' KB nelze spustit). ' +
         RELOAD_HINT + ' Pokud to nepomůže, je poškozený na serveru.');
     }
