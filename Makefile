@@ -49,17 +49,17 @@ bench: deps web
 web:
 	@tools/install-deps.sh web
 	@[ -f $(WEB_BUILD)/host/CMakeCache.txt ] || cmake -S . -B $(WEB_BUILD)/host
-	cmake --build $(WEB_BUILD)/host -j $(JOBS) --target kv_images kv_confont game_data
+	cmake --build $(WEB_BUILD)/host -j $(JOBS) --target kv_images kv_confont game_data icons
 	@[ -f $(WEB_BUILD)/CMakeCache.txt ] || $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) \
 	  -DCMAKE_BUILD_TYPE=Release -DKVELIN_HOST_BUILD=$(abspath $(WEB_BUILD)/host)
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	@tools/web-size.sh $(WEB_BUILD)/site
 	@echo "The site is in $(WEB_BUILD)/site"
 
-# Any static file server will do; this one serves the site until stopped (Ctrl+C).
+# Any static file server will do; this one serves the site compressed, as a real one does, until stopped (Ctrl+C).
 web-run: web
 	@echo "Kvelinada: http://127.0.0.1:$(PORT)/"
-	cd $(WEB_BUILD)/site && python3 -m http.server $(PORT) --bind 127.0.0.1
+	tools/serve-site.py $(WEB_BUILD)/site $(PORT)
 
 clean:
 	rm -rf $(BUILD) $(WEB_BUILD)

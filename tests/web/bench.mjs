@@ -49,9 +49,23 @@ const HOOKS = `(() => {
   const b = window.__bench = { keys: [], puts: [], audio: [], rate: 0 };
   addEventListener('keydown', (e) => b.keys.push(e.timeStamp), true);
   const put = CanvasRenderingContext2D.prototype.putImageData;
+  const read = CanvasRenderingContext2D.prototype.getImageData;
+  const raf = window.requestAnimationFrame;
+  window.requestAnimationFrame = (f) => raf((ts) => { b.frameStart = performance.now(); f(ts); b.frameStart = 0; });
+  b.presents = [];
   CanvasRenderingContext2D.prototype.putImageData = function (...a) {
+    // The page scales the picture into the one that it puts on the canvas: the present began
+    // when the frame was taken from the queue (the animation frame's callback), and right after the
+    // put a read of one pixel makes the browser draw what it was told, so the time is all of it.
+    const t0 = b.frameStart || performance.now();
     const r = put.apply(this, a);
-    b.puts.push([performance.now(), a[0].height]);
+    const handed = performance.now();
+    queueMicrotask(() => {
+      const screen = document.getElementById('screen');
+      read.call(screen.getContext('2d'), 0, 0, 1, 1);
+      b.puts.push([handed, window.kvelin ? kvelin.frameHeight : 0]);
+      b.presents.push([performance.now() - t0, screen.width, screen.height]);
+    });
     return r;
   };
   // The sounds that reach the speakers, as runs of samples that are not silent: an audio
@@ -117,9 +131,9 @@ async function browser() {
   return puppeteer.launch({ executablePath: process.env.KVELIN_CHROMIUM || '/usr/bin/chromium', headless: true,
     ignoreDefaultArgs: ['--mute-audio'], args });
 }
-async function open(b, query = '') {
+async function open(b, query = '', viewport = { width: 1400, height: 1100 }) {
   const page = await b.newPage();
-  await page.setViewport({ width: 1400, height: 1100 });
+  await page.setViewport(viewport);
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
@@ -202,6 +216,22 @@ try {
   note(`${keys.length} keys, ${lat.length} with a frame after them; worst ${Math.max(...lat).toFixed(2)} ms; ` +
     `the page's first key (the first gesture, which starts the sound) ${lat.length ? lat[0].toFixed(2) : '-'} ms`);
   await b.close();
+
+  // Presenting a frame between whole scales: a 1366 x 768 laptop's browser (the picture 1.52 times
+  // its size, scaled up by 2 and smoothly down); from the picture handed over to the canvas drawn.
+  const b3 = await browser();
+  page = await open(b3, '', { width: 1366, height: 768 });
+  const from3 = await page.evaluate('__bench.presents.length');
+  for (let i = 0; i < 30; i++) {
+    await page.keyboard.press(i % 2 ? 'ArrowUp' : 'ArrowDown');
+    await sleep(100);
+  }
+  const presents = (await page.evaluate('__bench.presents')).slice(from3);
+  await b3.close();
+  const times = presents.map((x) => x[0]);
+  const pmed = median(times);
+  row('web: presenting one frame at 1.52x (1366 x 768; median)', '< 4 ms', `${pmed.toFixed(2)} ms`, presents.length >= 20 && pmed < 4);
+  note(`${presents.length} frames presented on a canvas of ${presents.length ? presents[0].slice(1).join(' x ') : '-'}; worst ${Math.max(...times).toFixed(2)} ms`);
 
   // Tones: the sounds turned on (Down to item 4 and Enter: silent, as the tone comes before the
   // toggle), Up twice to the player count, then rounds of Enter (33 Hz, 30 ms, the count goes up),

@@ -55,8 +55,10 @@ add_dependencies(kvelin page_script)
 
 # The rest of the site: the page and the data files that the game directory gets on first use.
 set(SITE_FILES)
-foreach(pair "${WEB_PAGE_DIR}/index.html:index.html" "${KVELIN_HOST_BUILD}/game/HELP.TXT:HELP.TXT"
-             "${KVELIN_HOST_BUILD}/game/credits.tex:credits.tex")
+foreach(pair "${KVELIN_HOST_BUILD}/game/HELP.TXT:HELP.TXT"
+             "${KVELIN_HOST_BUILD}/game/credits.tex:credits.tex"
+             "${KVELIN_HOST_BUILD}/icons/icon-32.png:icon-32.png"
+             "${KVELIN_HOST_BUILD}/icons/icon-256.png:icon-256.png")
   string(REPLACE ":" ";" pair ${pair})
   list(GET pair 0 src)
   list(GET pair 1 dst)
@@ -65,5 +67,24 @@ foreach(pair "${WEB_PAGE_DIR}/index.html:index.html" "${KVELIN_HOST_BUILD}/game/
     DEPENDS ${src} COMMENT "Site: ${dst}")
   list(APPEND SITE_FILES ${SITE_DIR}/${dst})
 endforeach()
-add_custom_target(site ALL DEPENDS ${SITE_FILES})
+# The page carries the program's size, for its loading bar (a server that compresses it sends
+# another length).
+add_custom_command(OUTPUT ${SITE_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -DIN=${WEB_PAGE_DIR}/index.html -DOUT=${SITE_DIR}/index.html
+          -DWASM=${SITE_DIR}/kvelin.wasm -P ${CMAKE_SOURCE_DIR}/src/platform/web/site_page.cmake
+  DEPENDS ${WEB_PAGE_DIR}/index.html kvelin ${CMAKE_SOURCE_DIR}/src/platform/web/site_page.cmake
+  COMMENT "Site: index.html")
+list(APPEND SITE_FILES ${SITE_DIR}/index.html)
+# Beside every file its gzipped copy, for servers that send those as they are (not the icons,
+# which are compressed already).
+set(SITE_GZ)
+set(SITE_TEXT ${SITE_FILES} ${SITE_DIR}/kvelin.js ${SITE_DIR}/kvelin.wasm)
+list(FILTER SITE_TEXT EXCLUDE REGEX "\\.png$")
+foreach(f ${SITE_TEXT})
+  add_custom_command(OUTPUT ${f}.gz
+    COMMAND gzip -9 -n -k -f ${f}
+    DEPENDS ${f} kvelin COMMENT "Site: gzipped ${f}")
+  list(APPEND SITE_GZ ${f}.gz)
+endforeach()
+add_custom_target(site ALL DEPENDS ${SITE_FILES} ${SITE_GZ})
 add_dependencies(site kvelin)

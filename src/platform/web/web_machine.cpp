@@ -8,6 +8,8 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/console/textscreen.h"
+#include "platform/graph/graph_state.h"
 #include "platform/input/gamepad.h"
 #include "platform/machine/machine.h"
 #include "platform/web/web_backend.h"
@@ -39,9 +41,12 @@ EM_JS(void, kv_turn, (), {
     return Asyncify.handleSleep(function(wakeUp) { Module.kv.turn(wakeUp); });
 });
 
-// A sleep that never ends: the run is over and its instance stays as it stopped.
-EM_JS(void, kv_halt, (int code), {
-    return Asyncify.handleSleep(function(wakeUp) { Module.kv.ended(code); });
+// The run is over: the page says so and offers a new one.
+EM_JS(void, kv_ended, (int code), { Module.kv.ended(code); });
+
+// A sleep that never ends: the run's instance stays as it stopped.
+EM_JS(void, kv_halt, (), {
+    return Asyncify.handleSleep(function(wakeUp) {});
 });
 
 // The speaker falls silent now, whatever the program left on (no switch of the program's).
@@ -66,9 +71,15 @@ void Sleep(double deadlineMs, bool idle) {
 double WebClockOriginMs() { return clockOriginMs; }
 
 void WebEndRun(int code) {
-    kv_halt(code);
-    // The page never wakes an ended run; should it, the run stays ended.
-    for (;;) kv_halt(code);
+    kv_ended(code);
+    // The text screen goes on blinking after the end, as a text console does, until the page
+    // starts another run (the page then lets this one's sleep lapse). The graphics page does not
+    // change by itself: it simply stays.
+    while (!graphInitialised && !kv_leaving()) {
+        Sleep(clockOriginMs + double(TextScreenNextChangeUs(BkNowUs())) / 1000.0, false);
+        WebPresentTextScreen(false);
+    }
+    for (;;) kv_halt();
 }
 
 uint64_t BkNowUs() {

@@ -107,6 +107,16 @@ const hashExpr = (seen) => `(async () => {
   return { width: f.width, height: f.height, frames, hash: Array.from(d, (b) => b.toString(16).padStart(2, '0')).join('') };
 })()`;
 
+// Where the page's 640 x 480 picture lies in an area of W x H screen pixels: the largest 4:3
+// rectangle, centred; a whole scale where one fills it exactly, or where only whole ones are
+// asked for (WHOLE) and one fits.
+export function pictureRect(w, h, whole = false) {
+  const fit = Math.min(w / 640, h / 480);
+  const scale = whole && fit >= 1 ? Math.floor(fit) : fit;
+  const pw = Math.min(w, Math.round(640 * scale)), ph = Math.min(h, Math.round(480 * scale));
+  return { x: (w - pw) >> 1, y: (h - ph) >> 1, w: pw, h: ph };
+}
+
 // Where two pictures differ: null when they are the same.
 export function pictureDifference(page, expected) {
   if (page.width !== expected.width || page.height !== expected.height) {
@@ -218,10 +228,11 @@ function browserArgs(profile) {
 }
 
 // One open page of the site with its input devices and diagnostics.
-// BEFORE, when given, is a script put in the page before its own (a browser's quirk to stand in for).
-async function openPage(t, browser, query, { touch = false, before = null } = {}) {
+// BEFORE, when given, is a script put in the page before its own (a browser's quirk to stand in for);
+// VIEWPORT, the screen it opens on ({ width, height, deviceScaleFactor, isMobile }).
+async function openPage(t, browser, query, { touch = false, before = null, viewport = {} } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1400, height: 1100, hasTouch: touch });
+  await page.setViewport({ width: 1400, height: 1100, ...viewport, hasTouch: touch });
   const errors = [];
   page.on('pageerror', (e) => errors.push(`the page threw: ${e.message}`));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(`the page logged an error: ${m.text()}`); });
@@ -307,22 +318,14 @@ async function openPage(t, browser, query, { touch = false, before = null } = {}
       };
       await within(send(), ANSWER_MS, `sending ${name}`);
     },
-    // Page pixel (X, Y) as a point of the browser's window, from where the canvas is shown.
+    // Page pixel (X, Y) as a point of the browser's window: the middle of the screen pixels
+    // that show it, the canvas being the picture at its scale.
     async point(x, y) {
-      const g = await p.peek(`(() => { const c = document.getElementById('screen'); const r = c.getBoundingClientRect();
-        return { left: r.left, top: r.top, width: r.width, height: r.height, cw: c.width, ch: c.height,
-                 pw: kvelin.lastFrame().width, ph: kvelin.lastFrame().height }; })()`);
-      // The picture fills the canvas's box when the canvas is as big as the picture; otherwise
-      // it sits in the middle of the canvas at a whole scale, with bars around it.
-      let sx = g.width / g.pw, sy = g.height / g.ph, ox = 0, oy = 0;
-      if (g.cw !== g.pw || g.ch !== g.ph) {
-        const k = Math.max(1, Math.floor(Math.min(g.cw / g.pw, g.ch / g.ph)));
-        const css = g.width / g.cw;
-        sx = sy = k * css;
-        ox = (g.width - g.pw * sx) / 2;
-        oy = (g.height - g.ph * sy) / 2;
-      }
-      return { x: g.left + ox + (x + 0.5) * sx, y: g.top + oy + (y + 0.5) * sy };
+      const g = await p.peek(`(() => { const r = document.getElementById('screen').getBoundingClientRect();
+        return { left: r.left, top: r.top, width: r.width, height: r.height, ph: kvelin.lastFrame().height }; })()`);
+      // A text screen (640 x 400) lies in the middle of the page's 480 lines.
+      const py = y + (480 - g.ph) / 2;
+      return { x: g.left + (x + 0.5) * g.width / 640, y: g.top + (py + 0.5) * g.height / 480 };
     },
     async mouseTo(x, y) {
       p.at(`moving the mouse to ${x}, ${y}`);
@@ -406,10 +409,13 @@ export async function run(body) {
     requests: counts,
     simulate: (script, opts) => simulate(t, script, opts),
     // A browser on PROFILE (a directory under the work directory; a fresh one unless named again).
-    async launch(profile = `profile${browsers.length + 1}`) {
+    // PIXEL_RATIO, when given, is its screen's, as the browser itself has it (an emulated one
+    // leaves the browser's count of a canvas's device pixels in CSS pixels).
+    async launch(profile = `profile${browsers.length + 1}`, { pixelRatio = 0 } = {}) {
+      const args = browserArgs(path.join(work, profile));
+      if (pixelRatio) args.push(`--force-device-scale-factor=${pixelRatio}`);
       const b = await puppeteer.launch({
-        executablePath: CHROMIUM, headless: true, ignoreDefaultArgs: ['--mute-audio'],
-        args: browserArgs(path.join(work, profile)),
+        executablePath: CHROMIUM, headless: true, ignoreDefaultArgs: ['--mute-audio'], args,
       });
       browsers.push(b);
       return b;

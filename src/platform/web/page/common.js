@@ -12,10 +12,15 @@ const DATA_FILES = ['HELP.TXT', 'credits.tex'];
 const canvas = document.getElementById('screen');
 const screen2d = canvas.getContext('2d', { alpha: false });
 const area = document.getElementById('area');
-const app = document.getElementById('app');
 const statusLine = document.getElementById('status');
 const restartButton = document.getElementById('restart');
 const keybar = document.getElementById('keybar');
+// What the page says on the picture's place while there is no picture: loading, or why not.
+const message = document.getElementById('message');
+const messageText = document.getElementById('message-text');
+const messageDetail = document.getElementById('message-detail');
+const progressBar = document.getElementById('progress');
+const takeOverButton = document.getElementById('takeover');
 const switches = new Set(new URLSearchParams(location.search).keys());
 
 // The data files that a new game directory gets; fetched once, whatever the runs.

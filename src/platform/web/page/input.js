@@ -19,7 +19,7 @@ function modsOf(e) {
 
 window.addEventListener('keydown', (e) => {
   audio.resume();
-  if (browserKey(e)) return;
+  if (browserKey(e) || keyAfterEnd(e)) return;
   e.preventDefault();
   if (e.key === 'Enter' && e.altKey) {
     if (!e.repeat) toggleFullScreen();
@@ -44,11 +44,13 @@ window.addEventListener('keyup', (e) => {
 }, true);
 
 // ---- pointer and touch ----
-// The pointer's place on the page: the scale and the bars undone, clamped to the page.
+// The pointer's place on the page: the screen pixel under it, then the page pixel shown there
+// (the bars and the scale undone, the picture's place as picture.js lays it out), clamped to the page.
 function pagePoint(e) {
-  const r = canvas.getBoundingClientRect();
-  const x = Math.floor((e.clientX - r.left) * PAGE_W / r.width);
-  const y = Math.floor((e.clientY - r.top) * PAGE_H / r.height);
+  const r = area.getBoundingClientRect(), dpr = window.devicePixelRatio || 1;
+  const dx = Math.floor((e.clientX - r.left) * dpr), dy = Math.floor((e.clientY - r.top) * dpr);
+  const x = Math.floor((dx + 0.5 - view.x) * PAGE_W / view.w);
+  const y = Math.floor((dy + 0.5 - view.y) * PAGE_H / view.h);
   return [Math.min(PAGE_W - 1, Math.max(0, x)), Math.min(PAGE_H - 1, Math.max(0, y))];
 }
 let buttons = 0;

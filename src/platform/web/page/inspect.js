@@ -1,12 +1,14 @@
 // What anyone may look at on the page (window.kvelin): the run's state, its frames, tones, console and files.
 const diag = {
   state: 'loading', exitCode: null, frames: 0, firstFrameMs: null, tones: [], delays: 0,
-  consoleText: '', shown: null, shownHash: null, run: null,
+  consoleText: '', shown: null, shownHash: null, run: null, programLoadedMs: null,
 };
 const kvelin = {};
-for (const name of ['state', 'exitCode', 'frames', 'firstFrameMs', 'tones', 'delays']) {
+for (const name of ['state', 'exitCode', 'frames', 'firstFrameMs', 'programLoadedMs', 'tones', 'delays']) {
   Object.defineProperty(kvelin, name, { get: () => diag[name], enumerable: true });
 }
+// The height of the picture shown (480 the graphics page, 400 the text screen), without a copy of it.
+Object.defineProperty(kvelin, 'frameHeight', { get: () => (diag.shown ? diag.shown.height : 0), enumerable: true });
 Object.defineProperty(kvelin, 'audioState', { get: () => (audio.ctx ? audio.ctx.state : 'none'), enumerable: true });
 kvelin.lastFrame = () => {
   const f = diag.shown;

@@ -1,7 +1,80 @@
-// The page's lifetime: a run started and restarted, the page's buttons, leaving the page, one tab at a time.
+// The page's lifetime: loading and what keeps a run from starting, a run started and restarted, the page's buttons, leaving the page, one tab at a time.
+// ---- loading ----
+// What keeps the game from starting, said on the picture's place in words a player knows;
+// what the browser said about it goes to the console, for whoever looks there.
+function showMessage(text, detail = '', progress = false) {
+  message.hidden = false;
+  messageText.textContent = text;
+  messageDetail.textContent = detail;
+  progressBar.hidden = !progress;
+  takeOverButton.hidden = true;
+}
+class LoadError extends Error {}
+const RELOAD_HINT = 'Zkuste stránku načíst znovu.';
+
+// The program, fetched with its bytes counted for the bar and compiled as it comes, once: a
+// restart instantiates it again. Its size is the file's own (the build writes it into the page), as a
+// server that compresses it sends another length.
+let programModule = null;
+function fetchProgram() {
+  if (programModule) return programModule;
+  const total = Number(document.documentElement.dataset.wasmBytes) || 0;
+  programModule = (async () => {
+    let response;
+    try {
+      response = await fetch('kvelin.wasm', { credentials: 'same-origin' });
+    } catch (e) {
+      throw new LoadError('Hru se nepodařilo načíst: spojení se serverem se přerušilo. ' + RELOAD_HINT);
+    }
+    if (!response.ok) {
+      throw new LoadError('Hru se nepodařilo načíst: soubor kvelin.wasm na serveru chybí ' +
+        '(odpověď ' + response.status + '). ' + RELOAD_HINT);
+    }
+    const size = total || Number(response.headers.get('Content-Length')) || 0;
+    // The bytes are counted on their way to the compiler, which compiles them as they come.
+    let got = 0, broken = false;
+    const reader = response.body.getReader();
+    const counted = new ReadableStream({
+      async pull(controller) {
+        let chunk;
+        try {
+          chunk = await reader.read();
+        } catch (e) {
+          broken = true;
+          controller.error(e);
+          return;
+        }
+        if (chunk.done) {
+          diag.programLoadedMs = performance.now();
+          controller.close();
+          return;
+        }
+        got += chunk.value.length;
+        if (size) progressBar.value = Math.min(1, got / size);
+        messageDetail.textContent = Math.round(got / 1024) + ' KB' + (size ? ' z ' + Math.round(size / 1024) + ' KB' : '');
+        controller.enqueue(chunk.value);
+      },
+    });
+    const wasm = new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+    try {
+      if (WebAssembly.compileStreaming) return await WebAssembly.compileStreaming(wasm);
+      return await WebAssembly.compile(await wasm.arrayBuffer());
+    } catch (e) {
+      console.log('kvelin.wasm: ' + e);
+      if (broken) throw new LoadError('Hru se nepodařilo načíst: spojení se serverem se přerušilo. ' + RELOAD_HINT);
+      throw new LoadError('Soubor hry kvelin.wasm je poškozený (' + Math.round(got / 1024) + ' KB nelze spustit). ' +
+        RELOAD_HINT + ' Pokud to nepomůže, je poškozený na serveru.');
+    }
+  })();
+  // A failed load is tried afresh by the next start.
+  programModule.catch(() => { programModule = null; });
+  return programModule;
+}
+
 function start() {
   restartButton.hidden = true;
-  statusLine.textContent = 'Načítá se…';
+  document.body.classList.remove('ended');
+  statusLine.textContent = '';
   diag.state = 'loading';
   diag.exitCode = null;
   diag.frames = 0;
@@ -11,6 +84,12 @@ function start() {
   diag.consoleText = '';
   const session = makeSession();
   current = session;
+  if (typeof WebAssembly !== 'object') {
+    session.failed('Tento prohlížeč neumí spouštět WebAssembly, a tak v něm Kvelinada nepoběží. ' +
+      'Otevřete ji v současném Chromu, Firefoxu, Safari nebo Edgi.');
+    return;
+  }
+  if (!programModule) showMessage('Načítá se…', '', true);
   createKvelin({
     kv: session,
     print: (text) => console.log(text),
@@ -20,25 +99,52 @@ function start() {
       console.log(text);
       if (current === session && session.fs && !session.over) session.lastError = text;
     },
+    instantiateWasm(imports, receive) {
+      fetchProgram().then((module) => WebAssembly.instantiate(module, imports))
+        .then((instance) => receive(instance), (e) => {
+          console.log('kvelin: ' + e);
+          session.failed(e instanceof LoadError ? e.message : 'Hru se nepodařilo spustit. ' + RELOAD_HINT);
+        });
+      return {};
+    },
     onAbort: (what) => {
-      // A run that broke off leaves no tone sounding.
+      // A run that broke off leaves no tone sounding; what broke is the console's.
+      console.log('kvelin: aborted: ' + what);
       session.silence();
       if (!session.over) session.ended(255);
-      statusLine.textContent = 'Program skončil chybou: ' + what;
+      statusLine.textContent = 'Program se nečekaně zastavil. Spustit ho můžete znovu.';
     },
   }).catch((e) => {
+    console.log('kvelin: ' + e);
     if (!session.over) session.ended(255);
-    statusLine.textContent = 'Program nelze spustit: ' + e;
+    statusLine.textContent = 'Program se nečekaně zastavil. Spustit ho můžete znovu.';
   });
 }
 
 restartButton.addEventListener('click', () => {
-  if (diag.state === 'ended') start();
+  if (diag.state === 'ended') startWithLock();
 });
+
+// ---- after the end ----
+// Keys are the page's while no program runs: once one has ended, Enter or Space starts it again,
+// and Tab walks the page's buttons (a key on a focused button is that button's); while the page
+// waits for another tab or says why the game cannot start, every key is the browser's. True when
+// the key is not the program's.
+function keyAfterEnd(e) {
+  if (diag.state === 'waiting' || diag.state === 'failed') return true;
+  if (diag.state !== 'ended') return false;
+  if (e.key === 'Tab' || document.activeElement instanceof HTMLButtonElement) return true;
+  if ((e.key === 'Enter' || e.key === ' ') && !e.ctrlKey && !e.altKey && !e.metaKey) {
+    e.preventDefault();
+    if (!e.repeat) startWithLock();
+    return true;
+  }
+  return false;
+}
 const fullScreenButton = document.getElementById('fullscreen');
 fullScreenButton.addEventListener('click', toggleFullScreen);
 // A browser without full screen for a page (a phone's, some of them) gets no button for it.
-if (!app.requestFullscreen) fullScreenButton.hidden = true;
+if (!document.documentElement.requestFullscreen) fullScreenButton.hidden = true;
 document.getElementById('snapshot').addEventListener('click', snapshot);
 // The page's buttons never keep the keyboard: Space or Enter after a click go to the program,
 // not to the button again.
@@ -55,25 +161,36 @@ window.addEventListener('pagehide', () => {
 });
 
 if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
-layout();
 // One game directory, one program: a second tab of the site would write the directory over
-// what the first one keeps (each writes out its own copy), so it waits until the first one
-// is closed. The lock is the page's for as long as it is open, restarts included.
-if (navigator.locks && navigator.locks.request) {
-  const holdForever = () => new Promise(() => {});
-  navigator.locks.request('kvelin-game-directory', { ifAvailable: true }, (lock) => {
-    if (lock) {
-      start();
-      return holdForever();
-    }
-    statusLine.textContent = 'Kvelinada už běží v jiné záložce nebo okně; spustí se, až ji tam zavřete.';
+// what the first one keeps (each writes out its own copy), so it says so and waits for the
+// player: "Hrát zde" takes over once the other tab lets go, as a tab does whose program has
+// ended or that is closed. A restart takes the lock again.
+const LOCK_NAME = 'kvelin-game-directory';
+function startHolding() {
+  return new Promise((release) => {
+    start();
+    // A run that could not even start has let go already.
+    if (current.over) release(); else current.releaseLock = release;
+  });
+}
+function startWithLock() {
+  if (!(navigator.locks && navigator.locks.request)) {
+    start();
+    return;
+  }
+  navigator.locks.request(LOCK_NAME, { ifAvailable: true }, (lock) => {
+    if (lock) return startHolding();
     diag.state = 'waiting';
-    navigator.locks.request('kvelin-game-directory', () => {
-      start();
-      return holdForever();
-    });
+    showMessage('Kvelinada už běží v jiné záložce nebo okně. Hrát se dá jen v jedné, ' +
+      'aby si navzájem nepřepisovaly nastavení a rekord.', 'Zavřete ji tam nebo tam hru ukončete a stiskněte „Hrát zde“.');
+    takeOverButton.hidden = false;
+    takeOverButton.disabled = false;
     return null;
   }).catch(() => start());
-} else {
-  start();
 }
+takeOverButton.addEventListener('click', () => {
+  takeOverButton.disabled = true;
+  messageDetail.textContent = 'Čeká se, až ji v druhé záložce zavřete nebo ukončíte…';
+  navigator.locks.request(LOCK_NAME, () => startHolding());
+});
+startWithLock();

@@ -33,10 +33,12 @@ function presentFrame() {
   pending = null;
   const top = (PAGE_H - img.height) >> 1;
   if (top > 0) {
-    screen2d.fillStyle = '#000';
-    screen2d.fillRect(0, 0, PAGE_W, PAGE_H);
+    source2d.fillStyle = '#000';
+    source2d.fillRect(0, 0, PAGE_W, PAGE_H);
   }
-  screen2d.putImageData(img, 0, top);
+  source2d.putImageData(img, 0, top);
+  drawPicture();
+  message.hidden = true;
   if (diag.shown && diag.shown.width === img.width && diag.shown.height === img.height) spare = diag.shown;
   diag.shown = img;
   diag.shownHash = null;
@@ -44,19 +46,85 @@ function presentFrame() {
   if (diag.firstFrameMs === null) diag.firstFrameMs = performance.now();
 }
 
-// The page is scaled by the largest whole factor that fits (a smaller one when even the
-// page does not fit), in device pixels, and centred between black bars.
+// ---- the scale ----
+// The page's picture at its own size, before it is scaled onto the canvas.
+const source = document.createElement('canvas');
+source.width = PAGE_W;
+source.height = PAGE_H;
+const source2d = source.getContext('2d', { alpha: false });
+// Whole scales only, for those who want them (?scale=whole): the largest that fits, bars around.
+const wholeScalesOnly = new URLSearchParams(location.search).get('scale') === 'whole';
+// Where the picture lies in the area, in device pixels: the largest 4:3 rectangle in it, and the
+// whole factor k that the canvas holds the page at.
+const view = { x: 0, y: 0, w: PAGE_W, h: PAGE_H, scale: 1, k: 1 };
+
+// The largest 4:3 rectangle that fits W x H device pixels, centred: a whole scale where one fills
+// it exactly (or where only whole ones are wanted), any other scale where none does.
+function fitPicture(width, height) {
+  const fit = Math.min(width / PAGE_W, height / PAGE_H);
+  let scale = wholeScalesOnly && fit >= 1 ? Math.floor(fit) : fit;
+  const w = Math.min(width, Math.round(PAGE_W * scale)), h = Math.min(height, Math.round(PAGE_H * scale));
+  if (w === PAGE_W * Math.round(scale) && h === PAGE_H * Math.round(scale)) scale = Math.round(scale);
+  return { x: (width - w) >> 1, y: (height - h) >> 1, w, h, scale, k: Math.max(1, Math.ceil(scale - 1e-9)) };
+}
+
+// Sharp scaling: the canvas holds the page scaled up by the next whole factor k, every pixel
+// k x k of its own colour, and the browser shows it smoothly scaled down to the picture's place
+// (at a whole scale it is that place, pixel for pixel). Each page pixel keeps its width to within
+// one screen pixel, and only the one screen pixel at each of its edges mixes two colours: fine
+// patterns stay even and nothing blurs. The scaling down is the compositor's, off the page's thread.
+function drawPicture() {
+  if (view.k === 1) {
+    screen2d.drawImage(source, 0, 0);
+    return;
+  }
+  screen2d.imageSmoothingEnabled = false;
+  screen2d.drawImage(source, 0, 0, canvas.width, canvas.height);
+}
+
+// The area's size in device pixels (the browser's zoom and the screen's pixel ratio included):
+// the picture is fitted into it and the canvas put there, its edges on the screen's pixels.
+function placePicture(width, height) {
+  if (width < 1 || height < 1) return;
+  const dpr = window.devicePixelRatio || 1;
+  Object.assign(view, fitPicture(width, height));
+  if (canvas.width !== PAGE_W * view.k || canvas.height !== PAGE_H * view.k) {
+    canvas.width = PAGE_W * view.k;
+    canvas.height = PAGE_H * view.k;
+  }
+  Object.assign(canvas.style, { left: view.x / dpr + 'px', top: view.y / dpr + 'px',
+    width: view.w / dpr + 'px', height: view.h / dpr + 'px',
+    imageRendering: view.w === canvas.width ? 'pixelated' : 'auto' });
+  drawPicture();
+}
 function layout() {
   const dpr = window.devicePixelRatio || 1;
-  const fit = Math.min(area.clientWidth * dpr / PAGE_W, area.clientHeight * dpr / PAGE_H);
-  const scale = fit >= 1 ? Math.floor(fit) : Math.max(fit, 0.1);
-  canvas.style.width = (PAGE_W * scale / dpr) + 'px';
-  canvas.style.height = (PAGE_H * scale / dpr) + 'px';
+  placePicture(Math.round(area.clientWidth * dpr), Math.round(area.clientHeight * dpr));
 }
-// The area changes with the window, full screen and the key bar coming up.
-if (window.ResizeObserver) new ResizeObserver(layout).observe(area);
-window.addEventListener('resize', layout);
-document.addEventListener('fullscreenchange', layout);
+// The area changes with the window, full screen, the zoom and the key bar coming up; where the
+// browser says how many device pixels the area covers, that is its size exactly.
+if (window.ResizeObserver) {
+  const observer = new ResizeObserver((entries) => {
+    const box = entries[0].devicePixelContentBoxSize && entries[0].devicePixelContentBoxSize[0];
+    if (box) placePicture(box.inlineSize, box.blockSize); else layout();
+  });
+  try {
+    observer.observe(area, { box: 'device-pixel-content-box' });
+  } catch (e) {
+    observer.observe(area);
+  }
+} else {
+  window.addEventListener('resize', layout);
+}
+// A new pixel ratio (the zoom, another screen) may leave the area's CSS size as it was.
+function watchPixelRatio() {
+  if (!window.matchMedia) return;
+  matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)').addEventListener('change', () => {
+    layout();
+    watchPixelRatio();
+  }, { once: true });
+}
+watchPixelRatio();
 
 // The host's pointer hides over the canvas only while the program draws its own cursor
 // there (a mouse driver, the cursor shown, a graphics page), as the platform says it does.
@@ -65,6 +133,8 @@ function updatePointer() {
   canvas.style.cursor = hide ? 'none' : 'default';
 }
 
+// Full screen is the whole page's, so that the page's bar can come back into it when the program
+// ends; while the program runs, the bar steps aside and the screen is the picture's.
 // In full screen Esc is the program's key: where the browser lets a page keep it, a press
 // goes to the program and only holding it leaves full screen.
 function toggleFullScreen() {
@@ -72,8 +142,8 @@ function toggleFullScreen() {
   if (document.fullscreenElement) {
     if (kb && kb.unlock) kb.unlock();
     document.exitFullscreen().catch(() => {});
-  } else if (app.requestFullscreen) {
-    app.requestFullscreen().then(() => {
+  } else if (document.documentElement.requestFullscreen) {
+    document.documentElement.requestFullscreen().then(() => {
       if (kb && kb.lock) kb.lock(['Escape']).catch(() => {});
     }, () => {});
   }

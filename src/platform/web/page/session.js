@@ -6,7 +6,7 @@
 //   longPause()                       a long Delay has begun: room for slow work (web_machine.cpp)
 //   sleep(deadlineMs, idle, wakeUp)   waits until the deadline, or input when idle (web_machine.cpp)
 //   turn(wakeUp)                      one turn of the browser for a loop that never waits (web_machine.cpp)
-//   ended(code)                       the program has ended with this exit code (web_machine.cpp)
+//   ended(code)                       the program has ended with this exit code; its text screen blinks on (web_machine.cpp)
 //   silence()                         the speaker goes quiet at once (web_machine.cpp)
 //   leaving                           true once the page is closing (web_machine.cpp, web_storage.cpp)
 //   frame(indices, w, h, palette)     a new picture of colour indices (web_devices.cpp)
@@ -28,6 +28,8 @@ function makeSession() {
     // The storage answered when the directory was loaded: only then may it be written out,
     // or a save would put the empty directory in place of what the storage holds.
     storageOk: false, pointerShown: true,
+    inMemory: false,  // the browser keeps no storage for the page: the files live only in this run
+    releaseLock: null,  // lets go of the game directory's lock, once the run holds it
     lastError: '',  // the last line of the program's error output
     stored: [],  // the files that the storage held after the last save that went through
     // The page is being closed: the program gets its break and runs to its end at once.
@@ -61,6 +63,8 @@ function makeSession() {
     // plain timer and ends at input; a timed wait takes a timer to near its end and the
     // browser's next turns for the rest, as timers alone cannot time a short wait.
     sleep(deadline, idle, wakeUp) {
+      // An ended run sleeps for good once another has begun.
+      if (current !== this) return;
       diag.delays += 1;
       let timer = 0, done = false;
       const finish = () => {
@@ -108,12 +112,28 @@ function makeSession() {
       this.wake = null;
       diag.state = 'ended';
       diag.exitCode = code;
-      statusLine.textContent = 'Program skončil, návratový kód ' + code + '.' +
-        (this.lastError ? ' ' + this.lastError : '');
+      // The player reads what happened; the error's own report follows in small print.
+      statusLine.textContent = code === 0 ? 'Program skončil.' : 'Program skončil chybou ' + code + (this.lastError ? ': ' : '.');
+      if (code !== 0 && this.lastError) {
+        const detail = document.createElement('small');
+        detail.textContent = this.lastError;
+        statusLine.appendChild(detail);
+      }
       restartButton.hidden = false;
+      document.body.classList.add('ended');
       updatePointer();
+      // Another tab may take the game directory now: nothing more is written to it.
+      if (this.releaseLock) this.releaseLock();
     },
-    frame(indices, width, height, palette) { takeFrame(indices, width, height, palette); },
+    // The program could not even start: the page says why on the picture's place.
+    failed(text) {
+      this.over = true;
+      diag.state = 'failed';
+      showMessage(text);
+      if (this.releaseLock) this.releaseLock();
+    },
+    // An ended run's text screen blinks on until another run takes the canvas.
+    frame(indices, width, height, palette) { if (current === this) takeFrame(indices, width, height, palette); },
     hostPointer(shown) {
       if (shown === this.pointerShown) return;
       this.pointerShown = shown;

@@ -8,14 +8,26 @@ const storageMethods = {
     return new Promise((resolve) => {
       let ok = true;
       try { fs.mkdir(dir); } catch (e) { /* there already */ }
-      try {
-        fs.mount(fs.filesystems.IDBFS, {}, dir);
-      } catch (e) {
+      // A browser without IndexedDB, or one that will not open it (a private window): the game
+      // plays with its files in memory, and the page says that nothing will be kept.
+      const noStorage = () => {
+        this.inMemory = true;
+        statusLine.textContent = 'Prohlížeč stránce nedovolil nic uložit: hrát můžete, ale nastavení, ' +
+          'rekord ani záznam se po zavření stránky neuchovají.';
+      };
+      if (typeof indexedDB === 'undefined' || !indexedDB) {
         ok = false;
+      } else {
+        try {
+          fs.mount(fs.filesystems.IDBFS, {}, dir);
+        } catch (e) {
+          ok = false;
+        }
       }
       const load = ok ? new Promise((r) => fs.syncfs(true, (err) => r(!err))) : Promise.resolve(false);
       Promise.all([load, dataFiles]).then(([loaded, data]) => {
         ok = ok && loaded;
+        if (!ok) noStorage();
         this.storageOk = ok;
         if (ok) this.stored = this.fileNames();
         let added = false;
@@ -32,7 +44,7 @@ const storageMethods = {
           fs.writeFile(dir + '/kvelin', '');
           added = true;
         }
-        if (ok && added) this.storageSave().then(resolve); else resolve(ok);
+        if (ok && added) this.storageSave().then(resolve); else resolve(ok || this.inMemory);
       });
     });
   },
@@ -75,6 +87,7 @@ const storageMethods = {
     }
   },
   storageFlushNow() {
+    if (this.inMemory) return true;
     const tx = this.storageTransaction();
     if (!tx) return false;
     this.stored = tx.names;
@@ -90,6 +103,7 @@ const storageMethods = {
   // is full fails the whole transaction (it aborts): the answer is then no, never a wait
   // without end (the file system's own sync never calls back when its transaction aborts).
   storageSave() {
+    if (this.inMemory) return Promise.resolve(true);
     if (!this.storageOk) return Promise.resolve(false);
     const save = () => new Promise((resolve) => {
       const tx = this.storageTransaction();
