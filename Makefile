@@ -49,7 +49,7 @@ bench: deps web
 web:
 	@tools/install-deps.sh web
 	@[ -f $(WEB_BUILD)/host/CMakeCache.txt ] || cmake -S . -B $(WEB_BUILD)/host
-	cmake --build $(WEB_BUILD)/host -j $(JOBS) --target kv_images kv_confont game_data
+	cmake --build $(WEB_BUILD)/host -j $(JOBS) --target kv_images kv_confont game_data icons
 	@[ -f $(WEB_BUILD)/CMakeCache.txt ] || $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) \
 	  -DCMAKE_BUILD_TYPE=Release -DKVELIN_HOST_BUILD=$(abspath $(WEB_BUILD)/host)
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)

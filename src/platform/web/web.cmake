@@ -24,7 +24,7 @@ kv_library(kv_backend_web ${WEB_SOURCES})
 
 set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/src/platform/web/page)
 # The page's script, one file per reason to change, joined in this order into one scope.
-set(PAGE_PARTS common inspect picture speaker storage session input lifetime)
+set(PAGE_PARTS common inspect picture speaker storage session input offline install lifetime)
 list(TRANSFORM PAGE_PARTS PREPEND ${WEB_PAGE_DIR}/)
 list(TRANSFORM PAGE_PARTS APPEND .js)
 set(PAGE_SCRIPT ${CMAKE_BINARY_DIR}/kvelin-page.js)
@@ -65,5 +65,28 @@ foreach(pair "${WEB_PAGE_DIR}/index.html:index.html" "${KVELIN_HOST_BUILD}/game/
     DEPENDS ${src} COMMENT "Site: ${dst}")
   list(APPEND SITE_FILES ${SITE_DIR}/${dst})
 endforeach()
+# What makes the page an app: its manifest and the icons that the host's mkicon drew.
+foreach(pair "${WEB_PAGE_DIR}/manifest.webmanifest:manifest.webmanifest"
+             "${KVELIN_HOST_BUILD}/icons/icon-192.png:icon-192.png"
+             "${KVELIN_HOST_BUILD}/icons/icon-512.png:icon-512.png"
+             "${KVELIN_HOST_BUILD}/icons/icon-maskable-512.png:icon-maskable-512.png")
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 src)
+  list(GET pair 1 dst)
+  add_custom_command(OUTPUT ${SITE_DIR}/${dst}
+    COMMAND ${CMAKE_COMMAND} -E copy ${src} ${SITE_DIR}/${dst}
+    DEPENDS ${src} COMMENT "Site: ${dst}")
+  list(APPEND SITE_FILES ${SITE_DIR}/${dst})
+endforeach()
+# The service worker caches every file of the site, under a name that their contents make.
+set(SITE_CACHED index.html kvelin.js kvelin.wasm HELP.TXT credits.tex manifest.webmanifest
+    icon-192.png icon-512.png icon-maskable-512.png)
+add_custom_command(OUTPUT ${SITE_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${WEB_PAGE_DIR}/service_worker.js -DOUT=${SITE_DIR}/sw.js
+          -DSITE=${SITE_DIR} "-DFILES=${SITE_CACHED}" -P ${CMAKE_SOURCE_DIR}/src/platform/web/make_worker.cmake
+  DEPENDS ${SITE_FILES} kvelin ${SITE_DIR}/kvelin.js ${WEB_PAGE_DIR}/service_worker.js
+          ${CMAKE_SOURCE_DIR}/src/platform/web/make_worker.cmake
+  COMMENT "Site: sw.js" VERBATIM)
+list(APPEND SITE_FILES ${SITE_DIR}/sw.js)
 add_custom_target(site ALL DEPENDS ${SITE_FILES})
 add_dependencies(site kvelin)

@@ -3,10 +3,12 @@
 #include <emscripten/heap.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/console/textscreen.h"
 #include "platform/machine/machine.h"
 #include "platform/web/web_backend.h"
 
@@ -88,12 +90,19 @@ void BkPollInput() {
 void BkLongPause(uint64_t) { kv_long_pause(); }
 
 void BkWait(uint64_t untilUs, bool idle) {
-    // A wait for the user while no button is held may run on to the refresh after next: any
-    // input still ends it at once, and a screen that only waits wakes half as often.
+    // A wait for the user comes only when the last turn changed nothing on the screen. While
+    // no button is held (a held one repeats on a clock) it runs on until input, a break or the
+    // page's own request ends it: a graphics screen changes by nothing else, so its wait has no
+    // end of its own (an hour stands for none), and the page sleeps as the window does; the
+    // text screen waits for its blinking's next change.
+    constexpr uint64_t kGraphicsIdleUs = 3600000000ull;
     if (idle) {
         int x = 0, y = 0, held = 0;
         MouseDevState(x, y, held);
-        if (held == 0) untilUs += kRefreshUs;
+        if (held == 0)
+            untilUs = CurrentDisplayMode() == DisplayMode::Graphics
+                          ? untilUs + kGraphicsIdleUs
+                          : std::max(untilUs, TextScreenNextChangeUs(BkNowUs()));
     }
     if (WebTakeEvents() && idle) return;
     WebPresentTextScreen(false);

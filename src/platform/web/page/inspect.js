@@ -2,9 +2,10 @@
 const diag = {
   state: 'loading', exitCode: null, frames: 0, firstFrameMs: null, tones: [], delays: 0,
   consoleText: '', shown: null, shownHash: null, run: null,
+  storageTransactions: 0, storageBytes: 0,  // what the page has written to its storage since it loaded
 };
 const kvelin = {};
-for (const name of ['state', 'exitCode', 'frames', 'firstFrameMs', 'tones', 'delays']) {
+for (const name of ['state', 'exitCode', 'frames', 'firstFrameMs', 'tones', 'delays', 'storageTransactions', 'storageBytes']) {
   Object.defineProperty(kvelin, name, { get: () => diag[name], enumerable: true });
 }
 Object.defineProperty(kvelin, 'audioState', { get: () => (audio.ctx ? audio.ctx.state : 'none'), enumerable: true });

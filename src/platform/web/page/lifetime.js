@@ -13,6 +13,7 @@ function start() {
   current = session;
   createKvelin({
     kv: session,
+    instantiateWasm: instantiateProgram,
     print: (text) => console.log(text),
     // What the program reports on its error output (a run-time error report) a terminal
     // would show: the page shows its last line with the exit code.

@@ -28,7 +28,7 @@ function makeSession() {
     // or a save would put the empty directory in place of what the storage holds.
     storageOk: false, pointerShown: true,
     lastError: '',  // the last line of the program's error output
-    stored: [],  // the files that the storage held after the last save that went through
+    stored: new Map(),  // name -> { mode, contents }: the files as the storage holds them since the last save
     // The page is being closed: the program gets its break and runs to its end at once.
     leaving: false,
     // Ends the wait that the program is in now, whatever it waits for (the page is closing).

@@ -1,0 +1,36 @@
+// The page offline: its service worker registered, and the program compiled once for every run.
+// The worker caches the whole site and serves it when the server is gone. A page compiles the
+// kvelin.wasm it started with once and every restart instantiates that same one: a new build
+// that a worker installs meanwhile comes with the next load, never half into this page.
+let programModule = null;
+
+function compiledProgram() {
+  if (!programModule) {
+    const whole = () => fetch('kvelin.wasm').then((r) => {
+      if (!r.ok) throw new Error('kvelin.wasm: ' + r.status);
+      return r.arrayBuffer();
+    }).then((b) => WebAssembly.compile(b));
+    // Compiled as it arrives where the server names it application/wasm; else once it is all here.
+    programModule = WebAssembly.compileStreaming
+      ? WebAssembly.compileStreaming(fetch('kvelin.wasm')).catch(whole)
+      : whole();
+    // A failed load is tried again at the next start, not kept.
+    programModule.catch(() => { programModule = null; });
+  }
+  return programModule;
+}
+
+// Emscripten's hook for making the instance: the one compiled program, with this run's imports.
+function instantiateProgram(imports, receive) {
+  compiledProgram()
+    .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+    .catch((e) => {
+      statusLine.textContent = 'Program nelze spustit: ' + e;
+      if (current && !current.over) current.ended(255);
+    });
+  return {};
+}
+
+if ('serviceWorker' in navigator && window.isSecureContext) {
+  navigator.serviceWorker.register('sw.js').catch(() => { /* the page runs without: online only */ });
+}
