@@ -130,9 +130,9 @@ const Design kDesigns[] = {
      "icon-192"},
     {256, 2, {{SansSerifFont, 10, "?", 9, 3, false, 88, 52}, {GothicFont, 9, "K", 15, 3, true, 54, 66}}, 2,
      "icon-512", 0, 2},
-    // The lettering within the middle 80 % that every mask keeps: 192 of the 256 pixels drawn.
-    {256, 3, {{SansSerifFont, 7, "?", 9, 2, false, 45, 26}, {TriplexFont, 7, "K", 15, 2, true, 26, 33}}, 2,
-     "icon-maskable-512", 32, 2},
+    // The lettering within the circle that every mask keeps (80 % across): the middle half.
+    {256, 1, {{SansSerifFont, 10, "?", 9, 3, false, 88, 52}, {GothicFont, 9, "K", 15, 3, true, 54, 66}}, 2,
+     "icon-maskable-512", 64, 2},
 };
 
 // The lettering goes on a page filled with a colour that the icon never uses, so that the

@@ -31,6 +31,23 @@ function instantiateProgram(imports, receive) {
   return {};
 }
 
+// The worker looks for a new build when the page loads and whenever it comes back into view;
+// one found is installed whole beside this page, which says that the next load has it.
+const updateNote = document.getElementById('update-note');
 if ('serviceWorker' in navigator && window.isSecureContext) {
-  navigator.serviceWorker.register('sw.js').catch(() => { /* the page runs without: online only */ });
+  let hadWorker = !!navigator.serviceWorker.controller;
+  navigator.serviceWorker.register('sw.js').then((registration) => {
+    document.addEventListener('visibilitychange', () => {
+      if (document.visibilityState === 'visible') registration.update().catch(() => {});
+    });
+  }).catch(() => { /* the page runs without it: online only */ });
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    // The first worker of a first visit takes the page it was installed from: nothing new.
+    if (!hadWorker) {
+      hadWorker = true;
+      return;
+    }
+    updateNote.textContent = 'Je připravena nová verze hry; načte se, až stránku znovu otevřete nebo obnovíte.';
+    updateNote.hidden = false;
+  });
 }
