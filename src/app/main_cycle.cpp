@@ -76,6 +76,7 @@ static void RunMainCyclePass() {
 
 void ProgramMain() {
     SetBreakHandler(EndOnBreak);
+    SetSuspendHandler(SaveOnSuspend);
     StartUp();
     for (;;) RunMainCyclePass();
 }

@@ -18,6 +18,7 @@ static volatile std::sig_atomic_t pendingBreak = -1;  // -1 none, 0 window close
 static bool breakRunning = false;                     // the program's break handler has started
 static int breakExitCode = 0;                         // what Halt (0) ends with while it runs
 static BreakHandler breakHandler = nullptr;           // installed by the program at start-up
+static SuspendHandler suspendHandler = nullptr;       // installed by the program at start-up
 
 void MachineRun(const std::vector<std::string>& args) {
     machineArgs = args;
@@ -79,6 +80,13 @@ unsigned char KbdPop() {
 }
 
 void SetBreakHandler(BreakHandler handler) { breakHandler = handler; }
+
+void SetSuspendHandler(SuspendHandler handler) { suspendHandler = handler; }
+
+void RunSuspendHandler() {
+    // Once a break runs, it saves what there is to save itself.
+    if (suspendHandler && !breakRunning) suspendHandler();
+}
 
 // Safe inside a signal handler: it only stores a number.
 void RequestBreak(int signalNumber) {

@@ -36,6 +36,7 @@ bool MouseCursorDrawn();            // the driver draws its cursor into graphics
 void RequestBreak(int signalNumber);  // 0 for a closed window
 void CheckBreak();                    // runs the program's break handler when a break is pending
 bool BreakPending();                  // a break waits for CheckBreak (a wait ends for it)
+void RunSuspendHandler();             // the host may end the program soon without a break
 // The exit code that Halt (code) really ends with: a break's own code while its handler runs.
 int ExitCodeForHalt(int code);
 

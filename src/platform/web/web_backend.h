@@ -20,6 +20,8 @@ void WebMachineStart();
 // Takes in every event that the page has queued; true when one of them was input that a
 // waiting program must look at.
 bool WebTakeEvents();
+// Whether the page went out of sight since the last call (the events taken in said so).
+bool WebTakeSuspend();
 
 // ---- the screen (web_devices.cpp) ----
 // While graphics are off the page shows the text screen (the start-up lines, the farewell

@@ -28,7 +28,16 @@ void KeyDown(const std::string& key, const std::string& code, int eventMods) {
     for (int i = 0; i < n; ++i) KbdPush(codes[i]);
 }
 
+// The page went out of sight since the program last looked (kPageSuspend).
+bool suspendAsked = false;
+
 }  // namespace
+
+bool WebTakeSuspend() {
+    bool asked = suspendAsked;
+    suspendAsked = false;
+    return asked;
+}
 
 bool WebTakeEvents() {
     bool input = false;
@@ -49,6 +58,7 @@ bool WebTakeEvents() {
             MouseDevButtons(nums[0]);
             break;
         case kPageBreak: RequestBreak(0); break;
+        case kPageSuspend: suspendAsked = true; continue;
         default: continue;
         }
         input = true;

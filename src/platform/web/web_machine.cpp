@@ -51,6 +51,18 @@ EM_JS(void, kv_long_pause, (), { Module.kv.longPause(); });
 
 EM_JS(void, kv_attach, (double originMs), { Module.kv.attach(FS, originMs); });
 
+// Takes in the page's events. A page gone out of sight has the program save what a break would
+// and the directory go to storage, in a wait for the user only: a timed wait (a tone's, a
+// frame's) must not stretch by the storage's answer, and the next wait for the user comes soon.
+bool TakeEvents(bool idle) {
+    bool input = WebTakeEvents();
+    if (idle && WebTakeSuspend()) {
+        RunSuspendHandler();
+        WebStorageSave();
+    }
+    return input;
+}
+
 void Sleep(double deadlineMs, bool idle) {
     if (kv_leaving()) {
         double now = NowMs();
@@ -77,11 +89,11 @@ uint64_t BkNowUs() {
 }
 
 void BkPollInput() {
-    WebTakeEvents();
+    TakeEvents(false);
     if (NowMs() - lastTurnMs >= kLongestHoldMs && !kv_leaving()) {
         kv_turn();
         lastTurnMs = NowMs();
-        WebTakeEvents();
+        TakeEvents(false);
     }
 }
 
@@ -104,11 +116,11 @@ void BkWait(uint64_t untilUs, bool idle) {
                           ? untilUs + kGraphicsIdleUs
                           : std::max(untilUs, TextScreenNextChangeUs(BkNowUs()));
     }
-    if (WebTakeEvents() && idle) return;
+    if (TakeEvents(idle) && idle) return;
     WebPresentTextScreen(false);
     if (BkNowUs() >= untilUs) return;
     Sleep(clockOriginMs + double(untilUs) / 1000.0, idle);
-    WebTakeEvents();
+    TakeEvents(idle);
 }
 
 void BkExit(int code) {

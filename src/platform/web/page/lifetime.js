@@ -54,6 +54,11 @@ for (const b of document.querySelectorAll('button')) {
 window.addEventListener('pagehide', () => {
   if (current && diag.state === 'running') current.leave();
 });
+// Out of sight, a page may be discarded, or its browser closed or killed, with no pagehide:
+// what the break would save is saved now, and the program goes on.
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'hidden' && current && diag.state === 'running') current.suspend();
+});
 
 if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
 layout();

@@ -129,6 +129,13 @@ function makeSession() {
     },
     consoleWrite(text) { diag.consoleText += text; },
     hasSwitch(name) { return switches.has(name); },
+    // The page is out of sight, and the browser may end it without a pagehide: the program
+    // saves what its break would, at its next wait for the user, and goes on.
+    suspend() {
+      if (this.over || this.leaving) return;
+      this.events.push({ t: EVENT.SUSPEND });
+      if (this.waker) this.waker();
+    },
     // The page is closing: the break, and every wait of the program ended.
     leave() {
       if (this.over || this.leaving) return;
