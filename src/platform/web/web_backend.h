@@ -33,5 +33,6 @@ void WebPresentTextScreen(bool force);
 // files that are missing and makes it the current directory. False when the browser refused
 // the storage: the directory is then the page's memory only, and every save fails.
 bool WebStorageOpen();
-// Writes the game directory out to the browser's storage; false when that failed.
-bool WebStorageSave();
+// Writes what changed in the game directory out to the browser's storage; false when that
+// failed. Erasures alone wait for the next save, unless `whole` (the run ends, the page hides).
+bool WebStorageSave(bool whole);

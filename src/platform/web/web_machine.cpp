@@ -58,7 +58,7 @@ bool TakeEvents(bool idle) {
     bool input = WebTakeEvents();
     if (idle && WebTakeSuspend()) {
         RunSuspendHandler();
-        WebStorageSave();
+        WebStorageSave(true);
     }
     return input;
 }
@@ -129,7 +129,7 @@ void BkExit(int code) {
     WebPresentTextScreen(true);
     // Halt has written out every open file: it all goes to storage before the page says the
     // run has ended, so that a restart finds it.
-    WebStorageSave();
+    WebStorageSave(true);
     WebEndRun(code);
 }
 
@@ -140,7 +140,9 @@ int BkFileFault(FileOp, const std::string&) { return 0; }
 int BkFileSaved(const std::string&) {
     // A file that the browser's storage did not take is no file saved: the program hears of
     // it as of a disk that would not write.
-    return WebStorageSave() ? 0 : 101;
+    // A file erased (a scratch file made and erased in one step) goes from the storage with
+    // the next file that is written: the erasure alone costs no transaction.
+    return WebStorageSave(false) ? 0 : 101;
 }
 
 void BkMemory(int64_t& available, int64_t& largestBlock) {

@@ -15,7 +15,7 @@
 //   consoleWrite(text)                text written on the console, UTF-8 (web_devices.cpp)
 //   hasSwitch(name)                   whether the address carries ?name (web_main.cpp)
 //   storageOpen(dir)                  mounts and loads the game directory: a promise of success (web_storage.cpp, storage.js)
-//   storageSaveAndWake(wakeUp)        writes the directory out, then wakeUp(1 or 0) (web_storage.cpp, storage.js)
+//   storageSaveAndWake(wakeUp, whole) writes what changed out, then wakeUp(1 or 0); erasures alone wait unless whole (web_storage.cpp, storage.js)
 //   storageFlushNow()                 writes the directory out at once, for a closing page (web_storage.cpp, storage.js)
 
 // Every start is a fresh instance of the module, with its own session that its backend calls.

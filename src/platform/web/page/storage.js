@@ -37,7 +37,7 @@ const storageMethods = {
     });
   },
   // A save that the program waits for; the page closing ends the wait with a save at once.
-  storageSaveAndWake(wakeUp) {
+  storageSaveAndWake(wakeUp, whole) {
     let done = false;
     const finish = (ok) => {
       if (done) return;
@@ -46,14 +46,16 @@ const storageMethods = {
       wakeUp(ok ? 1 : 0);
     };
     this.wake = () => finish(this.storageFlushNow());
-    this.storageSave().then(finish);
+    this.storageSave(whole).then(finish);
   },
   // Hands what changed in the directory since the storage last took it to the storage in one
   // transaction, issued before this returns (a closing page has no time to wait for its
   // answer): the files whose bytes or mode differ from the storage's, and the erasure of those
   // erased since. Null when the storage would not even take it; { names, empty: true } when
-  // nothing changed (a scratch file made and erased between two saves costs nothing).
-  storageTransaction() {
+  // nothing changed (a scratch file made and erased between two saves costs nothing). Erasures
+  // with nothing to write wait for the next save that writes, unless WHOLE: a scratch file
+  // made, closed and erased in one step then costs one transaction, not two.
+  storageTransaction(whole = true) {
     const fs = this.fs;
     const idbfs = fs && fs.filesystems.IDBFS;
     const db = this.storageOk && idbfs && idbfs.dbs[GAME_DIR];
@@ -73,7 +75,7 @@ const storageMethods = {
         }
       }
       const erased = [...this.stored.keys()].filter((name) => !kept.has(name));
-      if (!changed.length && !erased.length) return { kept: kept, empty: true };
+      if (!changed.length && (!erased.length || !whole)) return { kept: this.stored, empty: true };
       const tx = db.transaction([idbfs.DB_STORE_NAME], 'readwrite');
       const store = tx.objectStore(idbfs.DB_STORE_NAME);
       for (const c of changed) {
@@ -112,10 +114,10 @@ const storageMethods = {
   // Writes the directory out and answers whether the storage took all of it. A storage that
   // is full fails the whole transaction (it aborts): the answer is then no, never a wait
   // without end (the file system's own sync never calls back when its transaction aborts).
-  storageSave() {
+  storageSave(whole = true) {
     if (!this.storageOk) return Promise.resolve(false);
     const save = () => new Promise((resolve) => {
-      const tx = this.storageTransaction();
+      const tx = this.storageTransaction(whole);
       if (!tx) {
         resolve(false);
         return;
