@@ -47,8 +47,6 @@ EM_JS(void, kv_halt, (int code), {
 // The speaker falls silent now, whatever the program left on (no switch of the program's).
 EM_JS(void, kv_silence, (), { Module.kv.silence(); });
 
-EM_JS(void, kv_long_pause, (), { Module.kv.longPause(); });
-
 EM_JS(void, kv_attach, (double originMs), { Module.kv.attach(FS, originMs); });
 
 // Takes in the page's events. A page gone out of sight has the program save what a break would
@@ -97,9 +95,9 @@ void BkPollInput() {
     }
 }
 
-// The start-up's pauses have room for the page's audio graph, which the first key would
-// otherwise wait for.
-void BkLongPause(uint64_t) { kv_long_pause(); }
+// The page's audio graph is made after the first gesture, which no pause of the program's can
+// come before: nothing here is slow to make.
+void BkLongPause(uint64_t) {}
 
 void BkWait(uint64_t untilUs, bool idle) {
     // A wait for the user comes only when the last turn changed nothing on the screen. While

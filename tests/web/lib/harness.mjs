@@ -420,11 +420,12 @@ export async function run(body) {
       served.down = true;
       server.closeAllConnections();
     },
-    // A browser on PROFILE (a directory under the work directory; a fresh one unless named again).
-    async launch(profile = `profile${browsers.length + 1}`) {
+    // A browser on PROFILE (a directory under the work directory; a fresh one unless named
+    // again), with ARGS for Chromium besides the harness's own.
+    async launch(profile = `profile${browsers.length + 1}`, { args = [] } = {}) {
       const b = await puppeteer.launch({
         executablePath: CHROMIUM, headless: true, ignoreDefaultArgs: ['--mute-audio'],
-        args: browserArgs(path.join(work, profile)),
+        args: [...browserArgs(path.join(work, profile)), ...args],
       });
       browsers.push(b);
       return b;

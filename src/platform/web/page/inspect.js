@@ -9,6 +9,7 @@ for (const name of ['state', 'exitCode', 'frames', 'firstFrameMs', 'tones', 'del
   Object.defineProperty(kvelin, name, { get: () => diag[name], enumerable: true });
 }
 Object.defineProperty(kvelin, 'audioState', { get: () => (audio.ctx ? audio.ctx.state : 'none'), enumerable: true });
+Object.defineProperty(kvelin, 'volume', { get: () => (audio.volume ? audio.volume.gain.value : audio.level), enumerable: true });
 kvelin.lastFrame = () => {
   const f = diag.shown;
   return f ? { width: f.width, height: f.height, rgba: new Uint8ClampedArray(f.data) } : null;

@@ -55,9 +55,14 @@ window.addEventListener('pagehide', () => {
   if (current && diag.state === 'running') current.leave();
 });
 // Out of sight, a page may be discarded, or its browser closed or killed, with no pagehide:
-// what the break would save is saved now, and the program goes on.
+// what the break would save is saved now, and the program goes on. Back in view, the sound
+// that the system stopped meanwhile comes back.
 document.addEventListener('visibilitychange', () => {
-  if (document.visibilityState === 'hidden' && current && diag.state === 'running') current.suspend();
+  if (document.visibilityState === 'hidden') {
+    if (current && diag.state === 'running') current.suspend();
+  } else {
+    audio.resume();
+  }
 });
 
 if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
