@@ -47,6 +47,8 @@ EM_JS(void, kv_halt, (int code), {
 // The speaker falls silent now, whatever the program left on (no switch of the program's).
 EM_JS(void, kv_silence, (), { Module.kv.silence(); });
 
+EM_JS(void, kv_long_pause, (), { Module.kv.longPause(); });
+
 EM_JS(void, kv_attach, (double originMs), { Module.kv.attach(FS, originMs); });
 
 // Takes in the page's events. A page gone out of sight has the program save what a break would
@@ -95,9 +97,9 @@ void BkPollInput() {
     }
 }
 
-// The page's audio graph is made after the first gesture, which no pause of the program's can
-// come before: nothing here is slow to make.
-void BkLongPause(uint64_t) {}
+// The start-up's pauses have room for warming up the browser's sound, which the first key's
+// audio graph would otherwise wait for.
+void BkLongPause(uint64_t) { kv_long_pause(); }
 
 void BkWait(uint64_t untilUs, bool idle) {
     // A wait for the user comes only when the last turn changed nothing on the screen. While

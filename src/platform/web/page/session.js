@@ -3,6 +3,7 @@
 // What the backend calls on Module.kv (the EM_JS functions of src/platform/web):
 //   takeEvent()                       the next queued input event, or undefined (web_input.cpp)
 //   attach(fs, originMs)              the run has begun: its file system and its clock's origin (web_machine.cpp)
+//   longPause()                       a long Delay has begun: room for slow work, the sound's warm-up (web_machine.cpp)
 //   sleep(deadlineMs, idle, wakeUp)   waits until the deadline, or input when idle (web_machine.cpp)
 //   turn(wakeUp)                      one turn of the browser for a loop that never waits (web_machine.cpp)
 //   ended(code)                       the program has ended with this exit code (web_machine.cpp)
@@ -41,6 +42,8 @@ function makeSession() {
       statusLine.textContent = '';
       updatePointer();
     },
+    // A long Delay has begun (the start-up's pauses): room for the sound's warm-up.
+    longPause() { audio.warmUp(); },
     push(e) {
       if (this.over) return;
       const last = this.events[this.events.length - 1];

@@ -2,12 +2,14 @@
 // A square oscillator behind a gain switched on and off at times mapped from the program's
 // clock, then the page's volume; the audio clock is tied to it once and moved only while the
 // speaker is quiet.
+// A WAV file of no samples: what warms the browser's sound up.
+const SILENT_WAV = 'data:audio/wav;base64,UklGRiQAAABXQVZFZm10IBAAAAABAAEAQB8AAIA+AAACABAAZGF0YQAAAAA=';
 const audio = {
   ctx: null, osc: null, gain: null, volume: null, base: null, sounding: false,
   level: 1,  // the page's volume control, 0 to 1 (0 when muted)
   // The first gesture's resume takes a few milliseconds: the switches asked meanwhile wait
   // for it, and those whose time has not passed by then are played.
-  resuming: null, waiting: [], tried: false,
+  resuming: null, waiting: [], tried: false, warm: false,
   init() {
     const Ctx = window.AudioContext || window.webkitAudioContext;
     if (!Ctx) return;
@@ -28,18 +30,33 @@ const audio = {
       this.ctx = null;
     }
   },
+  // The browser's first audio context takes some 100 ms of the page's thread to make, as the
+  // browser starts its sound service; loading a silent sound (not playing it, which no page may
+  // before a gesture) starts that service meanwhile, and the first gesture's context then takes
+  // a few. Done while the program waits out a pause of its own.
+  warmUp() {
+    if (this.ctx || this.warm) return;
+    this.warm = true;
+    try {
+      const silence = new Audio();
+      silence.preload = 'auto';
+      silence.src = SILENT_WAV;
+      silence.load();
+    } catch (e) { /* the first gesture waits a little longer */ }
+  },
   // Called by every key, click and tap, and when the page comes into view: the first gesture
-  // starts the sound (a browser lets a page's sound start only after one), and a context that
-  // the system suspended or interrupted is resumed. The graph is made after the first gesture
-  // has its frame: making it takes tens of milliseconds, which that key's picture must not
-  // wait for, and made before a gesture it would only start suspended, with a warning on the
-  // console. Switches asked meanwhile wait for it, as for a resume.
+  // makes the graph and starts the sound (made before a gesture it would only start
+  // suspended, with a warning on the console), and a context that the system suspended or
+  // interrupted is resumed. Switches asked meanwhile wait for it, and are played if their time
+  // has not passed by then.
   resume() {
     if (this.resuming) return;
     if (!this.ctx) {
       // The page coming into view before any gesture starts nothing.
       if (this.tried || (navigator.userActivation && !navigator.userActivation.hasBeenActive)) return;
       this.tried = true;
+      // After the frame that this gesture brings: even warmed up, the graph takes a few
+      // milliseconds, which that key's picture need not wait for.
       this.resuming = new Promise((made) => requestAnimationFrame(() => setTimeout(() => {
         this.init();
         made();
