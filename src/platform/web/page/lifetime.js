@@ -65,7 +65,6 @@ document.addEventListener('visibilitychange', () => {
   }
 });
 
-if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
 layout();
 // One game directory, one program: a second tab of the site would write the directory over
 // what the first one keeps (each writes out its own copy), so it waits until the first one

@@ -31,6 +31,8 @@ function makeSession() {
     stored: new Map(),  // name -> { mode, contents }: the files as the storage holds them since the last save
     // The page is being closed: the program gets its break and runs to its end at once.
     leaving: false,
+    // The run was given up for another (files imported): it is never woken again.
+    abandoned: false,
     // Ends the wait that the program is in now, whatever it waits for (the page is closing).
     wake: null,
     takeEvent() { return this.events.shift(); },
@@ -68,7 +70,7 @@ function makeSession() {
         clearTimeout(timer);
         this.waker = null;
         this.wake = null;
-        wakeUp();
+        if (!this.abandoned) wakeUp();
       };
       this.wake = finish;
       if (idle) {
@@ -96,12 +98,13 @@ function makeSession() {
         if (done) return;
         done = true;
         this.wake = null;
-        wakeUp();
+        if (!this.abandoned) wakeUp();
       };
       this.wake = finish;
       setTimeout(finish, 0);
     },
     ended(code) {
+      if (this.abandoned) return;
       this.over = true;
       this.waker = null;
       this.wake = null;
@@ -112,7 +115,7 @@ function makeSession() {
       restartButton.hidden = false;
       updatePointer();
     },
-    frame(indices, width, height, palette) { takeFrame(indices, width, height, palette); },
+    frame(indices, width, height, palette) { if (!this.abandoned) takeFrame(indices, width, height, palette); },
     hostPointer(shown) {
       if (shown === this.pointerShown) return;
       this.pointerShown = shown;
@@ -135,6 +138,16 @@ function makeSession() {
       if (this.over || this.leaving) return;
       this.events.push({ t: EVENT.SUSPEND });
       if (this.waker) this.waker();
+    },
+    // The run stops where it is, for good, writing nothing more: it waits in its sleep, whose
+    // end never wakes it, and the storage takes nothing from it.
+    abandon() {
+      this.abandoned = true;
+      this.over = true;
+      this.storageOk = false;
+      this.waker = null;
+      this.wake = null;
+      audio.mute();
     },
     // The page is closing: the break, and every wait of the program ended.
     leave() {

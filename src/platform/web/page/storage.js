@@ -43,7 +43,7 @@ const storageMethods = {
       if (done) return;
       done = true;
       this.wake = null;
-      wakeUp(ok ? 1 : 0);
+      if (!this.abandoned) wakeUp(ok ? 1 : 0);
     };
     this.wake = () => finish(this.storageFlushNow());
     this.storageSave(whole).then(finish);
