@@ -87,7 +87,7 @@ run(async (t) => {
   await q.started();
   const input = await q.page.$('#import-file');
   await input.uploadFile(zip);
-  await q.waitFor('document.getElementById("files-note").textContent.startsWith("Nahrány")', 'the import taken');
+  await q.waitFor('document.getElementById("notes").textContent.startsWith("Nahrány")', 'the import taken');
   await q.started();
   await q.play(sim, ['screenshot menu.png']);
   for (const name of ['kvelin.ini', 'record.dat', 'zaznam.spk']) {
@@ -110,9 +110,9 @@ run(async (t) => {
     else fs.writeFileSync(bad, fs.readFileSync(zip).subarray(0, Math.floor(fs.statSync(zip).size / 2)));
     const before = await q.peek(STORED);
     const frames = (await q.state()).frames;
-    await q.peek('(document.getElementById("files-note").textContent = "", true)');
+    await q.peek('(document.getElementById("notes").textContent = "", true)');
     await (await q.page.$('#import-file')).uploadFile(bad);
-    const message = await q.waitFor('document.getElementById("files-note").textContent', `the refusal of ${what}`);
+    const message = await q.waitFor('document.getElementById("notes").textContent', `the refusal of ${what}`);
     if (!message.includes(word)) fail(`${what} is refused with "${message}", which does not say "${word}"`);
     const after = await q.peek(STORED);
     if (JSON.stringify(after) !== JSON.stringify(before)) fail(`refusing ${what} changed the stored files`);
@@ -126,7 +126,7 @@ run(async (t) => {
   const other = path.join(t.work, 'other.zip');
   makeZip(other, { 'KVELIN.INI': 'x\r\n' }, true);
   await (await q.page.$('#import-file')).uploadFile(other);
-  await q.waitFor('document.getElementById("files-note").textContent.startsWith("Nahrány")', 'the deflated import taken');
+  await q.waitFor('document.getElementById("notes").textContent.startsWith("Nahrány")', 'the deflated import taken');
   await q.started();
   await q.play(repaired, ['screenshot dialog.png']);
   if (await q.readFile('record.dat')) fail('the import of kvelin.ini alone left record.dat in place');

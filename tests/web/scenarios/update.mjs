@@ -61,8 +61,8 @@ run(async (t) => {
   p.at('reloading once the server has build B');
   await p.page.reload({ waitUntil: 'load' });
   await runs('A', 'the load that finds build B');
-  await p.waitFor('!document.getElementById("update-note").hidden', 'the note that a new build is ready');
-  ok(`the load that finds the new build runs the old one whole and says: ${await p.peek('document.getElementById("update-note").textContent')}`);
+  const said = await p.waitFor('(() => { const t = document.getElementById("notes").textContent; return t.includes("nová verze") && t; })()', 'the note that a new build is ready');
+  ok(`the load that finds the new build runs the old one whole and says: ${said}`);
 
   p.at('reloading once build B is installed');
   await p.page.reload({ waitUntil: 'load' });

@@ -33,7 +33,7 @@ function instantiateProgram(imports, receive) {
 
 // The worker looks for a new build when the page loads and whenever it comes back into view;
 // one found is installed whole beside this page, which says that the next load has it.
-const updateNote = document.getElementById('update-note');
+const updateNote = note(false);
 if ('serviceWorker' in navigator && window.isSecureContext) {
   let hadWorker = !!navigator.serviceWorker.controller;
   navigator.serviceWorker.register('sw.js').then((registration) => {
@@ -47,7 +47,6 @@ if ('serviceWorker' in navigator && window.isSecureContext) {
       hadWorker = true;
       return;
     }
-    updateNote.textContent = 'Je připravena nová verze hry; načte se, až stránku znovu otevřete nebo obnovíte.';
-    updateNote.hidden = false;
+    setNote(updateNote, 'Je připravena nová verze hry; načte se, až stránku znovu otevřete nebo obnovíte.');
   });
 }

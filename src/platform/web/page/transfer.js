@@ -12,13 +12,10 @@ const TRANSFER_MOST = 8 * 1024 * 1024;  // an archive larger than this is no arc
 const exportButton = document.getElementById('export');
 const importButton = document.getElementById('import');
 const importInput = document.getElementById('import-file');
-const filesNote = document.getElementById('files-note');
-const storageNote = document.getElementById('storage-note');
+const storageNote = note(false);
+const filesNote = note(true);
 
-function showFilesNote(text) {
-  filesNote.textContent = text;
-  filesNote.hidden = !text;
-}
+function showFilesNote(text) { setNote(filesNote, text); }
 
 // ---- CRC-32, as zip files check their entries ----
 const CRC_TABLE = (() => {
@@ -314,9 +311,7 @@ if (navigator.storage && navigator.storage.persist) {
     .then((already) => already || navigator.storage.persist())
     .then((granted) => {
       if (granted) return;
-      storageNote.textContent = 'Prohlížeč nezaručil, že soubory hry uchová natrvalo: po čase bez návštěvy je může smazat. ' +
-        'Zálohu si uděláte tlačítkem „Uložit soubory“.';
-      storageNote.hidden = false;
+      setNote(storageNote, 'Prohlížeč může soubory hry po čase bez návštěvy smazat: zálohujte je („Uložit soubory“).');
     })
     .catch(() => {});
 }
