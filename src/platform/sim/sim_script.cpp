@@ -15,7 +15,7 @@
 
 namespace {
 
-enum class ActKind { Keys, Mouse, Buttons, Click, Wait, Screenshot, Pixel, Signal };
+enum class ActKind { Keys, Mouse, Buttons, Click, Wait, Screenshot, Pixel, Suspend, Signal };
 
 struct Action {
     ActKind kind;
@@ -155,6 +155,9 @@ bool ParseLine(const std::string& raw, int lineNo, std::vector<Action>& out, std
         a.kind = ActKind::Pixel;
         a.x = static_cast<int>(v);
         a.y = static_cast<int>(w);
+    } else if (verb == "suspend") {
+        if (!args.empty()) return fail("suspend takes nothing after it");
+        a.kind = ActKind::Suspend;
     } else if (verb == "signal") {
         // The signals that the host turns into a break; others would end the simulator itself.
         if (args.size() != 1 || !ParseInt(args[0], 1, 64, v) || (v != SIGHUP && v != SIGINT && v != SIGTERM))
@@ -199,6 +202,11 @@ void RunAction(const Action& a) {
     case ActKind::Signal:
         // Raised in this very process: its handler requests the break, as for a signal from outside.
         std::raise(a.mask);
+        break;
+    case ActKind::Suspend:
+        // What a host that may end the program without a break (a hidden page) asks for.
+        SimTrace("suspend");
+        RunSuspendHandler();
         break;
     case ActKind::Pixel:
         SimTrace("pixel " + std::to_string(a.x) + " " + std::to_string(a.y) + " " +

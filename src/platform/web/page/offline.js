@@ -36,11 +36,14 @@ function instantiateProgram(imports, receive) {
 const updateNote = note(false);
 if ('serviceWorker' in navigator && window.isSecureContext) {
   let hadWorker = !!navigator.serviceWorker.controller;
-  navigator.serviceWorker.register('sw.js').then((registration) => {
-    document.addEventListener('visibilitychange', () => {
-      if (document.visibilityState === 'visible') registration.update().catch(() => {});
-    });
-  }).catch(() => { /* the page runs without it: online only */ });
+  // Once the page has loaded: the worker's copy of the site never competes with the page's own.
+  window.addEventListener('load', () => {
+    navigator.serviceWorker.register('sw.js').then((registration) => {
+      document.addEventListener('visibilitychange', () => {
+        if (document.visibilityState === 'visible') registration.update().catch(() => {});
+      });
+    }).catch(() => { /* the page runs without it: online only */ });
+  });
   navigator.serviceWorker.addEventListener('controllerchange', () => {
     // The first worker of a first visit takes the page it was installed from: nothing new.
     if (!hadWorker) {
