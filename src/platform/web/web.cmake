@@ -53,23 +53,14 @@ target_link_options(kvelin PRIVATE
 set_property(TARGET kvelin APPEND PROPERTY LINK_DEPENDS ${PAGE_SCRIPT})
 add_dependencies(kvelin page_script)
 
+# What makes the page an app: its manifest and the icons that the host's mkicon drew.
+set(APP_SITE_FILES "${WEB_PAGE_DIR}/manifest.webmanifest:manifest.webmanifest"
+    "${KVELIN_HOST_BUILD}/icons/icon-192.png:icon-192.png" "${KVELIN_HOST_BUILD}/icons/icon-512.png:icon-512.png"
+    "${KVELIN_HOST_BUILD}/icons/icon-maskable-512.png:icon-maskable-512.png")
 # The rest of the site: the page and the data files that the game directory gets on first use.
 set(SITE_FILES)
 foreach(pair "${WEB_PAGE_DIR}/index.html:index.html" "${KVELIN_HOST_BUILD}/game/HELP.TXT:HELP.TXT"
-             "${KVELIN_HOST_BUILD}/game/credits.tex:credits.tex")
-  string(REPLACE ":" ";" pair ${pair})
-  list(GET pair 0 src)
-  list(GET pair 1 dst)
-  add_custom_command(OUTPUT ${SITE_DIR}/${dst}
-    COMMAND ${CMAKE_COMMAND} -E copy ${src} ${SITE_DIR}/${dst}
-    DEPENDS ${src} COMMENT "Site: ${dst}")
-  list(APPEND SITE_FILES ${SITE_DIR}/${dst})
-endforeach()
-# What makes the page an app: its manifest and the icons that the host's mkicon drew.
-foreach(pair "${WEB_PAGE_DIR}/manifest.webmanifest:manifest.webmanifest"
-             "${KVELIN_HOST_BUILD}/icons/icon-192.png:icon-192.png"
-             "${KVELIN_HOST_BUILD}/icons/icon-512.png:icon-512.png"
-             "${KVELIN_HOST_BUILD}/icons/icon-maskable-512.png:icon-maskable-512.png")
+             "${KVELIN_HOST_BUILD}/game/credits.tex:credits.tex" ${APP_SITE_FILES})
   string(REPLACE ":" ";" pair ${pair})
   list(GET pair 0 src)
   list(GET pair 1 dst)
@@ -79,8 +70,11 @@ foreach(pair "${WEB_PAGE_DIR}/manifest.webmanifest:manifest.webmanifest"
   list(APPEND SITE_FILES ${SITE_DIR}/${dst})
 endforeach()
 # The service worker caches every file of the site, under a name that their contents make.
-set(SITE_CACHED index.html kvelin.js kvelin.wasm HELP.TXT credits.tex manifest.webmanifest
-    icon-192.png icon-512.png icon-maskable-512.png)
+set(SITE_CACHED kvelin.js kvelin.wasm)
+foreach(file ${SITE_FILES})
+  get_filename_component(name ${file} NAME)
+  list(APPEND SITE_CACHED ${name})
+endforeach()
 add_custom_command(OUTPUT ${SITE_DIR}/sw.js
   COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${WEB_PAGE_DIR}/service_worker.js -DOUT=${SITE_DIR}/sw.js
           -DSITE=${SITE_DIR} "-DFILES=${SITE_CACHED}" -P ${CMAKE_SOURCE_DIR}/src/platform/web/make_worker.cmake
