@@ -51,7 +51,7 @@ const storageMethods = {
   // Hands what changed in the directory since the storage last took it to the storage in one
   // transaction, issued before this returns (a closing page has no time to wait for its
   // answer): the files whose bytes or mode differ from the storage's, and the erasure of those
-  // erased since. Null when the storage would not even take it; { names, empty: true } when
+  // erased since. Null when the storage would not even take it; { kept, empty: true } when
   // nothing changed (a scratch file made and erased between two saves costs nothing). Erasures
   // with nothing to write wait for the next save that writes, unless WHOLE: a scratch file
   // made, closed and erased in one step then costs one transaction, not two.
