@@ -51,5 +51,12 @@ run(async (t) => {
     if (!purposes.has(want)) fail(`the manifest has no icon for ${want} (it has ${[...purposes].join(', ')})`);
   }
   ok(`the manifest: ${m.name}, ${m.lang}, ${m.display}, icons ${[...purposes].join(', ')}`);
+
+  // Where the browser does not grant lasting storage, the bar says so and points to the export.
+  const persisted = await p.peek('navigator.storage.persisted()');
+  const said = await p.waitFor(`(() => { const t = document.getElementById('notes').textContent;
+    return ${persisted} ? 'none' : (t.includes('Uložit soubory') && t); })()`, 'the note on storage that may be cleared');
+  if (persisted && (await p.peek("document.getElementById('notes').textContent")).includes('smazat')) fail('the page warns of storage that the browser has made lasting');
+  ok(persisted ? 'the storage is lasting: no note' : `the storage is not lasting, and the bar says: ${said}`);
   p.check();
 });
