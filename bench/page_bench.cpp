@@ -2,11 +2,15 @@
 // page without presenting. Each benchmark checks once that it drew what the screen shows.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/globals.h"
@@ -95,6 +99,24 @@ void BM_MainMenuWaitingTurn(benchmark::State& state) {
     BenchEndGame(dir);
 }
 BENCHMARK(BM_MainMenuWaitingTurn)->Unit(benchmark::kMicrosecond);
+
+// The main-menu pass's file work alone (the high score read anew, as every pass does), in the
+// game's folder as it comes and in one that holds 200,000 more entries: the name rule must not
+// make a key slower in a full folder. The folder is left to age first, as a player's does.
+void BM_MainMenuFiles(benchmark::State& state) {
+    const std::string dir = BenchStartGame();
+    for (long i = 0; i < state.range(0); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "entry%06ld.dat", i);
+        int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 || ::close(fd) != 0) Require(false, "the full folder could not be made");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ReadHighScore(hiScoreText);
+    TimedLoop(state, [] { ReadHighScore(hiScoreText); });
+    BenchEndGame(dir);
+}
+BENCHMARK(BM_MainMenuFiles)->Arg(0)->Arg(200000)->Unit(benchmark::kMicrosecond);
 
 // One step line of the run log as the program writes it at every visible step, each going to
 // the disk at once (its write call included).

@@ -37,6 +37,24 @@ bool OpenMenuScreen() {
     return true;
 }
 
+// The window made 1024 x 768 (the picture of a 1366 x 768 laptop's full screen): a scale of 1.6.
+bool ResizeBetweenWholeScales() {
+    // Each benchmark's InitGraph opens a window of its own: the one there now has the highest number.
+    SDL_Window* w = nullptr;
+    for (Uint32 id = 1; id < 1000; ++id)
+        if (SDL_Window* found = SDL_GetWindowFromID(id)) w = found;
+    if (!w) return false;
+    SDL_SetWindowSize(w, 1024, 768);
+    for (int i = 0; i < 50; ++i) {
+        SDL_PumpEvents();
+        int pw = 0, ph = 0;
+        SDL_GetWindowSizeInPixels(w, &pw, &ph);
+        if (pw == 1024 && ph == 768) return true;
+        SDL_Delay(10);
+    }
+    return false;
+}
+
 // Times each present (compose, colour the changed rows, send them) on its own, with
 // change() run untimed before each, and reports the median and the tail.
 template <typename F>
@@ -61,31 +79,29 @@ void TimedPresents(benchmark::State& state, F change) {
     }
 }
 
-void BM_PresentFrame(benchmark::State& state) {
-    if (!OpenMenuScreen()) {
-        state.SkipWithError("no window: run under a display");
-        return;
-    }
+// The menu's screen in the window as it opens (a whole scale), or made 1024 x 768 between
+// whole scales; false, with the benchmark skipped, without a window.
+bool OpenWindow(benchmark::State& state, bool betweenScales) {
+    if (OpenMenuScreen() && (!betweenScales || ResizeBetweenWholeScales())) return true;
+    state.SkipWithError("no window (of 1024 x 768): run under a display");
+    return false;
+}
+
+void PresentMovingPointer(benchmark::State& state, bool betweenScales) {
+    if (!OpenWindow(state, betweenScales)) return;
     int x = 100;
     TimedPresents(state, [&] {
         // The pointer moves each frame, so that every frame differs from the one before.
         MouseSetPosition(x, 300);
         x = x == 100 ? 101 : 100;
     });
-    SDL_RendererInfo info{};
-    if (SDL_Renderer* r = SDL_GetRenderer(SDL_GetWindowFromID(1)); r && SDL_GetRendererInfo(r, &info) == 0)
-        state.SetLabel(info.name);
     CloseGraph();
 }
-BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMicrosecond);
 
 // The worst case: every frame differs from the one before in nearly every pixel (the menu
 // and its colours turned round, by turns).
-void BM_PresentWholePage(benchmark::State& state) {
-    if (!OpenMenuScreen()) {
-        state.SkipWithError("no window: run under a display");
-        return;
-    }
+void PresentWholePage(benchmark::State& state, bool betweenScales) {
+    if (!OpenWindow(state, betweenScales)) return;
     static uint8_t pages[2][kPageHeight][kPageWidth];
     std::memcpy(pages[0], graphPage.pixels, sizeof pages[0]);
     for (int y = 0; y < kPageHeight; ++y)
@@ -97,7 +113,16 @@ void BM_PresentWholePage(benchmark::State& state) {
     });
     CloseGraph();
 }
+
+void BM_PresentFrame(benchmark::State& state) { PresentMovingPointer(state, false); }
+BENCHMARK(BM_PresentFrame)->Unit(benchmark::kMicrosecond);
+void BM_PresentWholePage(benchmark::State& state) { PresentWholePage(state, false); }
 BENCHMARK(BM_PresentWholePage)->Unit(benchmark::kMicrosecond);
+// The same two at a scale between whole ones, where each changed pixel is resampled.
+void BM_PresentFrameBetweenScales(benchmark::State& state) { PresentMovingPointer(state, true); }
+BENCHMARK(BM_PresentFrameBetweenScales)->Unit(benchmark::kMicrosecond);
+void BM_PresentWholePageBetweenScales(benchmark::State& state) { PresentWholePage(state, true); }
+BENCHMARK(BM_PresentWholePageBetweenScales)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

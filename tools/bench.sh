@@ -77,6 +77,18 @@ row "one help page on the page (median)" "< 200 us" "$help us" "$(below "$help" 
 note "the three runs' medians: main-menu pass$menus us; help page$helps us"
 note "main-menu waiting turn alone: lowest median $turn us"
 note "one run-log step written through to the disk: lowest median $(echo "$steps" | lowest) us"
+# The name rule in a folder of 200,000 entries beside a plain one: the main-menu pass's file work.
+plain="" full=""
+for run in 1 2 3; do
+  plain="$plain $(counter median_us BM_MainMenuFiles/0 "$work/pages$run.json")"
+  full="$full $(counter median_us BM_MainMenuFiles/200000 "$work/pages$run.json")"
+done
+plain=$(echo "$plain" | lowest)
+full=$(echo "$full" | lowest)
+[ -n "$plain" ] && [ -n "$full" ] || fail "bench_pages gave no figure for BM_MainMenuFiles"
+ratio=$(awk -v a="$full" -v b="$plain" 'BEGIN { printf "%.2f", (b > 0) ? a / b : 0 }')
+row "main-menu pass's file work, 200,000 entries against a plain folder" "< 2 x" "$ratio x" "$(below "$ratio" 2)"
+note "the main-menu pass's file work (lowest median): $plain us in a plain folder, $full us among 200,000 entries"
 
 echo "Credits (simulated PC) ..." >&2
 "$bench/bench_credits" >"$work/credits.txt" 2>&1
@@ -97,6 +109,11 @@ present=$(counter median_us BM_PresentFrame "$work/present.json")
 whole=$(counter median_us BM_PresentWholePage "$work/present.json")
 row "presenting one frame (median)" "< 1000 us" "$present us" "$(below "$present" 1000)"
 note "presenting a frame that changes every pixel: median $whole us"
+# The same with the picture 1024 x 768 (a 1366 x 768 full screen), between whole scales.
+between=$(counter median_us BM_PresentFrameBetweenScales "$work/present.json")
+between_whole=$(counter median_us BM_PresentWholePageBetweenScales "$work/present.json")
+row "presenting one frame at a scale of 1.6 (median)" "< 1000 us" "$between us" "$(below "$between" 1000)"
+note "presenting a frame that changes every pixel at a scale of 1.6: median $between_whole us"
 
 # A game directory with sounds and music as given: game_dir DIR BINARY SOUND MUSIC
 game_dir() {

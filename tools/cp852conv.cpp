@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/cp852.h"
+#include "write_beside.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -33,11 +34,7 @@ int main(int argc, char** argv) {
         std::cerr << "cp852conv: " << argv[1] << " holds a character that code page 852 lacks\n";
         return 1;
     }
-    std::string tmp = std::string(argv[2]) + ".tmp";
-    std::ofstream o(tmp, std::ios::binary);
-    o << out;
-    o.close();
-    if (!o || std::rename(tmp.c_str(), argv[2]) != 0) {
+    if (!WriteFileBeside(argv[2], out)) {
         std::cerr << "cp852conv: cannot write " << argv[2] << "\n";
         return 1;
     }

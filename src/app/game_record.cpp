@@ -8,8 +8,10 @@
 #include "platform/cp852.h"
 #include "platform/dosfiles.h"
 
+namespace {
+
 // The player line with the Czech number forms for one, for two to four, and for five and more.
-static void WritePlayerLine(uint8_t players) {
+void WritePlayerLine(uint8_t players) {
     if (players == 0) return;
     if (players == 1) {
         IOCheck(WriteLn(gameRecordFile, std::string("# Hru začal hrát 1 hráč (dalších 9 ovládá počítač)"_cp)));
@@ -22,6 +24,8 @@ static void WritePlayerLine(uint8_t players) {
     IOCheck(Write(gameRecordFile, 10L - players));
     IOCheck(WriteLn(gameRecordFile, std::string(" ovládá počítač)"_cp)));
 }
+
+}  // namespace
 
 void BeginGameRecord(uint8_t players) {
     Assign(gameRecordFile, "zaznam.spk");

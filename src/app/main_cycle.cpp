@@ -15,10 +15,12 @@
 #include "ui/main_menu.h"
 #include "ui/new_game_menu.h"
 
-// Switches count only as the first or the second argument, written exactly as here.
-static bool SwitchGiven(const char* name) { return ParamStr(1) == name || ParamStr(2) == name; }
+namespace {
 
-static void CheckProgramDirectory() {
+// Switches count only as the first or the second argument, written exactly as here.
+bool SwitchGiven(const char* name) { return ParamStr(1) == name || ParamStr(2) == name; }
+
+void CheckProgramDirectory() {
     if (!FSearch("kvelin.exe", "").empty()) return;
     TextColor(4);
     ConWriteLn("!!! Spustte program z adresare, kde se nachazi KVELIN.EXE !!!");
@@ -27,14 +29,14 @@ static void CheckProgramDirectory() {
     Halt(2);  // no log exists yet
 }
 
-static void EnableMouse() {
+void EnableMouse() {
     if (SwitchGiven("/nomouse")) return;
     LogStep("Aktivace myse", logStepCounter);
     int buttons = 0;
     if (MouseReset(buttons)) MouseShow(true);
 }
 
-static void StartUp() {
+void StartUp() {
     ConWriteLn();
     noLog = SwitchGiven("/nolog");
     RemoveOldRunLog();
@@ -53,7 +55,7 @@ static void StartUp() {
     forceSettingsWrite = false;
 }
 
-static void RunMainCyclePass() {
+void RunMainCyclePass() {
     forceSettingsWrite = false;
     LogStep("Cteni konfigurace", logStepCounter);
     CheckSettingsFile("kvelin.ini");
@@ -73,6 +75,8 @@ static void RunMainCyclePass() {
     EndGameRecord(newGameResult);
     LogStep("Navrat z menu Nova hra", logStepCounter);
 }
+
+}  // namespace
 
 void ProgramMain() {
     SetBreakHandler(EndOnBreak);

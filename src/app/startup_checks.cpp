@@ -10,10 +10,12 @@
 #include "platform/system.h"
 #include "platform/timer.h"
 
-// The free memory that the program needs to run.
-static constexpr int32_t kRequiredMemory = 100000;
+namespace {
 
-static void CheckMemory() {
+// The free memory that the program needs to run.
+constexpr int32_t kRequiredMemory = 100000;
+
+void CheckMemory() {
     ConWriteLn();
     LogStep("Kontrola volne pameti", logStepCounter);
     ConWriteLn("Kvelinada v" + ProgramVersionText());
@@ -32,7 +34,7 @@ static void CheckMemory() {
     }
 }
 
-static void DetectMouse() {
+void DetectMouse() {
     if (ParamStr(1) == "/nomouse" || ParamStr(2) == "/nomouse") return;
     LogStep("Detekce mysi", logStepCounter);
     ConWrite("Detekuji mys... ");
@@ -43,7 +45,7 @@ static void DetectMouse() {
     Delay(333);
 }
 
-static void StartGraphics() {
+void StartGraphics() {
     LogStep("Aktivace grafiky", logStepCounter);
     int driver = Detect, mode = 0;
     InitGraph(driver, mode, " ");
@@ -57,7 +59,7 @@ static void StartGraphics() {
 }
 
 // Writes one blank into a scratch file and reads it back; every step is tried even after a failure.
-static void CheckDisk() {
+void CheckDisk() {
     bool failed = false;
     LogStep("Kontrola I/O operaci na disku", logStepCounter);
     TextFile scratch;
@@ -78,6 +80,8 @@ static void CheckDisk() {
         Halt(2);
     }
 }
+
+}  // namespace
 
 void RunStartupChecks() {
     CheckMemory();

@@ -4,7 +4,7 @@
 #include "app/globals.h"
 #include "app/runlog.h"
 #include "help/help_position.h"
-#include "help/help_viewer.h"
+#include "help/help_state.h"
 #include "platform/dosfiles.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
@@ -18,9 +18,6 @@ uint8_t goToTarget = 0;
 // The three rising tones that announce the prompt.
 constexpr int kGoToTones[3] = {820, 1050, 1250};
 constexpr int kGoToToneMs = 300;
-
-constexpr unsigned char kEnterKey = 13;
-constexpr unsigned char kBackspaceKey = 8;
 
 void DrawGoToBox() {
     LogStep("Nakresleni tabulky \"Jdi na..\"", logStepCounter);
@@ -44,8 +41,10 @@ uint8_t ParsePercent(const std::string& text) {
     return static_cast<uint8_t>(value < 100 ? value : 100);
 }
 
+namespace {
+
 // The entry moves one pixel right with every digit; the "%" stays put.
-static void ShowGoToEntry() {
+void ShowGoToEntry() {
     SetColor(14);
     OutTextXY(280 + goToCount, 235, goToText);
     SetColor(15);
@@ -54,7 +53,7 @@ static void ShowGoToEntry() {
 
 // The entry is read into the viewer's own key, which is Enter when the prompt closes: a
 // click on the next page, which reads no key, then turns the page and opens no new prompt.
-static void ReadGoToEntry(unsigned char& key) {
+void ReadGoToEntry(unsigned char& key) {
     LogStep("Zadani hledaneho radku", logStepCounter);
     SetTextJustify(LeftText, CenterTextV);
     // The backdrop's gaps are background pixels: they show brown while the prompt is open.
@@ -79,17 +78,17 @@ static void ReadGoToEntry(unsigned char& key) {
             goToText += static_cast<char>(key);
             ++goToCount;
         }
-        if (key == kBackspaceKey) {
+        if (key == kKeyBackspace) {
             goToText.assign(1, '0');
             goToCount = 1;
         }
         ShowGoToEntry();
-    } while (key != kEnterKey);
+    } while (key != kKeyEnter);
     goToTarget = ParsePercent(goToText);
 }
 
 // Lines skipped here are neither drawn nor applied: their markup changes nothing.
-static void SearchForTarget() {
+void SearchForTarget() {
     LogStep("Hledani radku", logStepCounter);
     while (HelpPercentBelow(helpLinesRead, helpLinesCounted, Eof(helpFile), goToTarget)) {
         std::string skipped;
@@ -98,13 +97,15 @@ static void SearchForTarget() {
     }
 }
 
-static void RestorePageSettings() {
+void RestorePageSettings() {
     SetViewPort(0, 0, GetMaxX(), GetMaxY(), true);
     SetTextJustify(CenterText, CenterTextV);
     SetColor(2);
     SetTextStyle(SmallFont, 0, 5);
     SetBkColor(0);
 }
+
+}  // namespace
 
 void RunGoTo(unsigned char& key) {
     ReadGoToEntry(key);

@@ -6,6 +6,7 @@
 #include "help/help_goto.h"
 #include "help/help_markup.h"
 #include "help/help_position.h"
+#include "help/help_state.h"
 #include "platform/cp852.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
@@ -14,26 +15,23 @@
 #include "platform/timer.h"
 #include "ui/backdrop.h"
 
-TextFile helpFile;
-int32_t helpLinesCounted = 0;
-int32_t helpLinesRead = 0;
-uint8_t helpQuit = 0;
-
 // The page is full once the next line would stand at y 410 or further down.
 constexpr int kHelpFirstLineY = 50;
 constexpr int kHelpPageBottomY = 410;
 
-static void Tone(int hz, int ms) {
+namespace {
+
+void Tone(int hz, int ms) {
     Sound(hz);
     Delay(ms);
     NoSound();
 }
 
-static bool LeftButtonAlone() { return MouseButtons() == 1; }
+bool LeftButtonAlone() { return MouseButtons() == 1; }
 
 // Waits for a key or the left button; a key is taken (both codes of an extended one), a click
 // takes nothing. Gives the key's code, the scan code for an extended key, or keeps key for a click.
-static void WaitForKeyOrClick(unsigned char& key) {
+void WaitForKeyOrClick(unsigned char& key) {
     while (!KeyPressed() && !LeftButtonAlone()) {
     }
     if (LeftButtonAlone()) return;
@@ -41,7 +39,7 @@ static void WaitForKeyOrClick(unsigned char& key) {
     if (key == 0) key = ReadKey();
 }
 
-static void ShowMissingFileScreen() {
+void ShowMissingFileScreen() {
     DrawMenuBackdrop();
     SetTextStyle(SansSerifFont, 0, 3);
     SetColor(4);
@@ -52,7 +50,7 @@ static void ShowMissingFileScreen() {
     WaitForKeyOrClick(key);
 }
 
-static void CountHelpLines() {
+void CountHelpLines() {
     LogStep("Zjistuje se delka souboru Napovedy", logStepCounter);
     // Even an empty file gives one (empty, counted) line.
     do {
@@ -64,7 +62,7 @@ static void CountHelpLines() {
     IOCheck(Reset(helpFile));
 }
 
-static void DrawHelpPage() {
+void DrawHelpPage() {
     DrawMenuBackdrop();
     SetColor(11);
     SetTextStyle(TriplexScrFont, 0, 4);
@@ -83,7 +81,7 @@ static void DrawHelpPage() {
     }
 }
 
-static void DrawHelpFooter() {
+void DrawHelpFooter() {
     SetColor(12);
     SetTextStyle(SmallFont, 0, 4);
     SetTextJustify(CenterText, CenterTextV);
@@ -95,6 +93,8 @@ static void DrawHelpFooter() {
     SetTextStyle(TriplexFont, 0, 2);
     OutTextXY(600, 15, position);
 }
+
+}  // namespace
 
 void RunHelpViewer() {
     MouseSetGraphicsCursor(0, 0, BlackArrowCursor);

@@ -1,4 +1,4 @@
-// What the neutral platform code asks of a backend: the real PC (SDL2 and Linux) or the simulated one.
+// What the shared platform code asks of a backend: the real PC (SDL2 and Linux), the simulated PC or the web page.
 // Only code under src/platform includes this; exactly one backend is linked into a program.
 #pragma once
 

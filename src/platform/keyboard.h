@@ -6,6 +6,16 @@
 // 83 Del, 59-68 F1-F10, 103 Ctrl+F10, 113 Alt+F10, ...).
 #pragma once
 
+// The codes that the program tests by name.
+constexpr unsigned char kKeyBackspace = 8;
+constexpr unsigned char kKeyEnter = 13;
+constexpr unsigned char kKeyEsc = 27;
+constexpr unsigned char kKeyCtrlR = 18;
+constexpr unsigned char kScanHome = 71;
+constexpr unsigned char kScanUp = 72;
+constexpr unsigned char kScanEnd = 79;
+constexpr unsigned char kScanDown = 80;
+
 // True when a key is waiting; takes nothing from the buffer.
 bool KeyPressed();
 // Waits for a key and returns its code, not echoed.

@@ -8,12 +8,16 @@
 #include "platform/graph.h"
 #include "platform/system.h"
 
+namespace {
+
 // What ReadRecordField gives for a field that is not 1 to 28 digits and a comma.
-static const char* const kRejectedField = "###Chyba";
+const char* const kRejectedField = "###Chyba";
 // The character count at which a field is given up: the 29th digit's comma gets here.
-static constexpr uint8_t kFieldLimit = 30;
+constexpr uint8_t kFieldLimit = 30;
 // The DOS result of opening a file that is not there.
-static constexpr int kDosFileNotFound = 2;
+constexpr int kDosFileNotFound = 2;
+
+}  // namespace
 
 void ReadHighScore(std::string& scoreText) {
     const int opened = Reset(hiScoreFile);

@@ -10,9 +10,11 @@
 #include "platform/mouse.h"
 #include "platform/system.h"
 
+namespace {
+
 // Waits for A or N in either case. An extended key is one key: its scan code is read away
 // with it, so F7 (0, 65) does not pass for an A.
-static unsigned char ReadAnswer() {
+unsigned char ReadAnswer() {
     for (;;) {
         unsigned char key = ReadKey();
         if (key == 0) {
@@ -24,9 +26,11 @@ static unsigned char ReadAnswer() {
     }
 }
 
-static const char* RepairedLine(const std::string& line) {
+const char* RepairedLine(const std::string& line) {
     return line == "1" ? "1" : "0";
 }
+
+}  // namespace
 
 void RepairSettingsDialog() {
     RestoreCrtMode();

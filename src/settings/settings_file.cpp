@@ -10,14 +10,16 @@
 #include "platform/system.h"
 #include "settings/repair_dialog.h"
 
+namespace {
+
 // Only a to z are folded; the name in this form is what the messages show.
-static std::string UpperName(const std::string& name) {
+std::string UpperName(const std::string& name) {
     std::string upper = name;
     for (char& c : upper) c = static_cast<char>(UpCase(static_cast<unsigned char>(c)));
     return upper;
 }
 
-[[noreturn]] static void ReportSettingsFault(const std::string& message, const std::string& upperName) {
+[[noreturn]] void ReportSettingsFault(const std::string& message, const std::string& upperName) {
     ConWriteLn();
     // On the quit paths graphics are already off; a second CloseGraph does nothing.
     if (graphicsActive) CloseGraph();
@@ -26,9 +28,9 @@ static std::string UpperName(const std::string& name) {
     Halt(2);
 }
 
-static bool GoodLine(const std::string& line) { return line == "0" || line == "1"; }
+bool GoodLine(const std::string& line) { return line == "0" || line == "1"; }
 
-static void WriteSettings(const std::string& upperName) {
+void WriteSettings(const std::string& upperName) {
     // Clears read-only, hidden and system so an existing file can be overwritten; for a file
     // that does not exist yet this fails, which is fine.
     (void)SetFAttr(upperName, faArchive);
@@ -41,6 +43,8 @@ static void WriteSettings(const std::string& upperName) {
         ReportSettingsFault("Nelze zapisovat do souboru ", upperName);
     IOCheck(Close(settingsFile));
 }
+
+}  // namespace
 
 void StoreSettingsQuietly(const std::string& name) {
     (void)SetFAttr(UpperName(name), faArchive);

@@ -99,7 +99,7 @@ bool CountCreditsLines(int32_t& count) {
     return Close(f) == 0;
 }
 
-bool IsStopKey(unsigned char key) { return key == 13 || key == 27 || key == ' '; }
+bool IsStopKey(unsigned char key) { return key == kKeyEnter || key == kKeyEsc || key == ' '; }
 
 }  // namespace
 

@@ -20,13 +20,6 @@
 
 namespace {
 
-constexpr unsigned char kKeyCtrlR = 18;
-constexpr unsigned char kKeyEnter = 13;
-constexpr unsigned char kScanHome = 71;
-constexpr unsigned char kScanUp = 72;
-constexpr unsigned char kScanEnd = 79;
-constexpr unsigned char kScanDown = 80;
-
 const char* const kSettingsName = "kvelin.ini";
 const char* const kQuitMessage = "Konec programu ...";
 
@@ -124,25 +117,25 @@ void RunMainMenu(uint8_t& playerCount, uint8_t& soundOn, uint8_t& musicOn) {
         }
         if (menuKey == kKeyEnter) {
             if (soundOn == 1) PlayTone(33, 30);
-            switch (menuSelection) {
-                case 1:
+            switch (kMainMenuItems[menuSelection - 1].onEnter) {
+                case MenuAction::NewGame:
                     leaveMenu = true;
                     break;
-                case 2:
+                case MenuAction::NextPlayerCount:
                     playerCount = playerCount >= 10 ? 1 : playerCount + 1;
                     break;
-                case 3:
+                case MenuAction::Help:
                     RunHelpViewer();
                     break;
-                case 4:
+                case MenuAction::FlipSounds:
                     LogStep("Nastaveni Zvuku", logStepCounter);
                     soundOn = Flipped(soundOn);
                     break;
-                case 5:
+                case MenuAction::FlipMusic:
                     LogStep("Nastaveni Hudby", logStepCounter);
                     musicOn = Flipped(musicOn);
                     break;
-                case 6:
+                case MenuAction::FullQuit:
                     FullQuit(soundOn, musicOn);
                     break;
             }

@@ -2,14 +2,15 @@
 #include "ui/main_menu_layout.h"
 
 #include "platform/cp852.h"
+#include "platform/keyboard.h"
 
 const MainMenuItem kMainMenuItems[kMenuItemCount] = {
-    {"Nová hra"_cp, 2, 200, MenuValue::None, 188, 227, 'H'},
-    {"Počet hráčů"_cp, 2, 240, MenuValue::PlayerCount, 228, 267, 13},
-    {"Nápověda"_cp, 2, 280, MenuValue::None, 268, 307, 'N'},
-    {"Zvuky na popředí"_cp, 14, 320, MenuValue::SoundOn, 308, 347, 13},
-    {"Hudba na popředí"_cp, 14, 360, MenuValue::MusicOn, 348, 387, 13},
-    {"Ukončit program"_cp, 4, 400, MenuValue::None, 388, 427, 'K'},
+    {"Nová hra"_cp, 2, 200, MenuValue::None, 188, 227, 'H', MenuAction::NewGame},
+    {"Počet hráčů"_cp, 2, 240, MenuValue::PlayerCount, 228, 267, kKeyEnter, MenuAction::NextPlayerCount},
+    {"Nápověda"_cp, 2, 280, MenuValue::None, 268, 307, 'N', MenuAction::Help},
+    {"Zvuky na popředí"_cp, 14, 320, MenuValue::SoundOn, 308, 347, kKeyEnter, MenuAction::FlipSounds},
+    {"Hudba na popředí"_cp, 14, 360, MenuValue::MusicOn, 348, 387, kKeyEnter, MenuAction::FlipMusic},
+    {"Ukončit program"_cp, 4, 400, MenuValue::None, 388, 427, 'K', MenuAction::FullQuit},
 };
 
 // The big brace groups the game items, the small one the two setup switches; the

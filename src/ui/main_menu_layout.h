@@ -19,6 +19,9 @@ inline constexpr int kMenuRowHeight = 40;
 // What the item shows to the right of its label.
 enum class MenuValue { None, PlayerCount, SoundOn, MusicOn };
 
+// What Enter on the item does.
+enum class MenuAction { NewGame, NextPlayerCount, Help, FlipSounds, FlipMusic, FullQuit };
+
 struct MainMenuItem {
     std::string_view label;  // CP852
     int color;
@@ -26,6 +29,7 @@ struct MainMenuItem {
     MenuValue value;
     int rowTop, rowBottom;  // the mouse row, inclusive
     unsigned char clickKey;  // the key a click on the row stands for
+    MenuAction onEnter;
 };
 
 // A text drawn on every waiting turn, left-justified and vertically centred.

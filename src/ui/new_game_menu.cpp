@@ -36,9 +36,6 @@ const NewGameItem kNewGameItems[kNewGameItemCount] = {
 // with a red edge.
 constexpr int kBackItem = 5;
 
-constexpr unsigned char kScanUp = 72;
-constexpr unsigned char kScanDown = 80;
-
 // The highlight area of an item, edges included; the pointer in it selects the item.
 constexpr int kHighlightLeft = 173;
 constexpr int kHighlightRight = 465;

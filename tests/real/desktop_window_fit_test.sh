@@ -18,13 +18,7 @@ check_fit() {
   [ "$4" -ge 0 ] && [ "$5" -ge 0 ] && [ $(($4 + $6)) -le "$screen_w" ] && [ $(($5 + $7)) -le "$screen_h" ] ||
     fail "on a $1 screen (window manager: $2) the window's frame $6 x $7 at $4, $5 is not all on the screen"
   ok "$1 screen, window manager: $2: scale $3, the frame $6 x $7 at $4, $5 on the screen"
-  last_keys k
-  expect_exit 0 "after K"
-  stop_window_manager
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
-  rm -rf "$work/real"
+  quit_and_close_display
 }
 
 # A scale of 2 (960 lines) and a title bar do not fit 970 lines: the next smaller scale.

@@ -210,6 +210,17 @@ stop_window_manager() {
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   wm_pid=""
 }
+# K ends the program; the display (and its window manager) go, for a scenario that tries
+# another screen next.
+quit_and_close_display() {
+  last_keys k
+  expect_exit 0 "after K"
+  stop_window_manager
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+  rm -rf "$work/real"
+}
 
 # The desktop's pointer: "visible X Y" or "hidden X Y" (realcheck pointer).
 pointer() { "$realcheck" pointer; }

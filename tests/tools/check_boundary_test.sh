@@ -2,16 +2,7 @@
 # The boundary check catches each kind of breach: a copy of the source tree with one planted
 # breach at a time must fail, naming the file; the clean copy must pass.
 set -u
-top=$(cd "${1:?usage: check_boundary_test.sh SOURCE_DIR}" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-status=0
-
-fresh() {
-  rm -rf "$work/tree"
-  mkdir -p "$work/tree"
-  cp -r "$top/src" "$top/tools" "$work/tree/"
-}
+. "$(dirname "$0")/planted_tree.sh"
 
 # FILE (under the tree) gets LINE appended; the check must fail and name FILE.
 expect_caught() {
@@ -42,6 +33,6 @@ expect_caught "any build condition in program code" src/help/help_viewer.cpp '#i
 expect_caught "a backend's macro in shared platform code" src/platform/dos/dosfiles_table.cpp '#if defined(__EMSCRIPTEN__)'
 expect_caught "a browser call in shared platform code" src/platform/machine/pacing.cpp 'static double t = emscripten_get_now();'
 expect_caught "EM_JS outside the web backend" src/platform/sound/speaker.cpp 'EM_JS(void, f, (), {});'
-expect_caught "shared code including a backend" src/platform/graph/graph.cpp '#include "platform/sim/sim.h"'
+expect_caught "shared code including a backend" src/platform/graph/graph_modes.cpp '#include "platform/sim/sim.h"'
 expect_caught "one backend reaching into another" src/platform/web/web_devices.cpp '#include "platform/sdl/sdl_backend.h"'
 exit $status

@@ -53,10 +53,13 @@ TEST(MainMenuActions, ClickCountsOnceAndHoldingCountsOn) {
     };
     EXPECT_EQ(playersAfter("click\n"), 2);
     EXPECT_EQ(playersAfter("click\nclick\nclick\n"), 4);
-    // About eight passes a second while the button stays down.
-    int held = playersAfter("hold 500\n");
-    EXPECT_GE(held, 4);
-    EXPECT_LE(held, 7);
+    // A slow click is still one; held past half a second it repeats, and then about eight times a
+    // second (at the first frame after each 125 ms).
+    struct Press {
+        int ms, acts;
+    };
+    for (Press p : {Press{60, 1}, Press{250, 1}, Press{450, 1}, Press{499, 1}, Press{700, 3}, Press{1000, 5}})
+        EXPECT_EQ(playersAfter("hold " + std::to_string(p.ms) + "\n"), 1 + p.acts) << p.ms << " ms";
 }
 
 // A click leaves a waiting key in the buffer; while the button is held the clicks go on, and
@@ -101,6 +104,65 @@ TEST(MainMenuActions, SwitchesFlipAndTheSaveAfterTheMenuKeepsThem) {
         for (const std::string& st : CaseLogSteps(c))
             if (st == "Nastaveni Zvuku" || st == "Nastaveni Hudby") switches.push_back(st);
         EXPECT_EQ(switches, k.steps) << k.script;
+    }
+}
+
+// A finger has no hover: after a tap the keys move the highlight from the tapped row, where a
+// mouse left resting on a row selects that row again at every key.
+TEST(MainMenuActions, AfterATapTheKeysMoveOnFromTheTappedRow) {
+    struct Case {
+        std::string press;
+        int players;     // the player count handed to the new game
+        bool soundFlip;  // Enter acted on row 4
+    };
+    const std::vector<Case> cases = {
+        {"tap 200 245\n", 2, true},
+        {"tap 200 245 60\n", 2, true},
+        {"tap 200 245 450\n", 2, true},
+        {"tap 200 245 700\n", 4, true},  // held on: the first repeat after half a second, then one more
+        {"mouse 200 245\nclick\n", 3, false},
+    };
+    for (const Case& k : cases) {
+        SimCase c;
+        PutSettings(c, 0, 0);
+        SimResult r = c.Run(k.press + "key Down\nkey Down\nkey Enter\nkey H\nkey q\n");
+        ASSERT_EQ(r.exitCode, 125) << k.press << r.err;
+        std::string rec = U8(c.Get("zaznam.spk"));
+        ASSERT_NE(rec.find("hrát "), std::string::npos) << k.press;
+        EXPECT_EQ(std::stoi(rec.substr(rec.find("hrát ") + 6)), k.players) << k.press;
+        EXPECT_EQ(FindStep(CaseLogSteps(c), "Nastaveni Zvuku") != -1, k.soundFlip) << k.press;
+        EXPECT_EQ(c.Get("kvelin.ini"), k.soundFlip ? "1\r\n0\r\n" : "0\r\n0\r\n") << k.press;
+    }
+}
+
+// The lifted finger leaves no cursor in the picture; the mouse moving or another touch brings it back.
+TEST(MainMenuActions, TheCursorStaysOutOfThePictureAfterATap) {
+    struct Case {
+        std::string script;
+        bool drawn;
+    };
+    const std::vector<Case> cases = {
+        {"mouse 0 0\n", true},
+        {"tap 600 40\n", false},
+        {"tap 600 40\nwait 500\n", false},
+        {"tap 600 40\nmouse 300 100\n", true},
+        {"tap 600 40\ntap 300 100 200\n", false},
+        {"tap 600 40\ntap 300 100 2000\n", false},
+    };
+    for (const Case& k : cases) {
+        // The same picture taken with the cursor and without it.
+        std::string shots[2];
+        for (int withCursor = 0; withCursor < 2; ++withCursor) {
+            SimCase c;
+            PutSettings(c, 0, 0);
+            std::vector<std::string> options;
+            if (!withCursor) options.push_back("--no-cursor");
+            SimResult r = c.Run(k.script + "screenshot a.png\n", options);
+            ASSERT_EQ(r.exitCode, 125) << k.script << r.err;
+            shots[withCursor] = c.Get("a.png");
+            ASSERT_FALSE(shots[withCursor].empty()) << k.script;
+        }
+        EXPECT_EQ(shots[0] != shots[1], k.drawn) << k.script;
     }
 }
 

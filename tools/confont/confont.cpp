@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/cp852.h"
+#include "write_beside.h"
 
 namespace {
 
@@ -133,16 +134,7 @@ bool WriteTable(const char* path, const std::vector<Glyph>& table, const char* s
         text += line;
     }
     text += "};\n";
-    // Written beside the target and renamed, so an interrupted build leaves no half table.
-    std::string temp = std::string(path) + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return Fail("cannot create " + temp);
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path) != 0) {
-        std::remove(temp.c_str());
-        return Fail(std::string("cannot write ") + path);
-    }
+    if (!WriteFileBeside(path, text)) return Fail(std::string("cannot write ") + path);
     return true;
 }
 

@@ -9,14 +9,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "compose.h"
 #include "hershey.h"
 #include "platform/graph/font_format.h"
+#include "write_beside.h"
 
 namespace {
 
@@ -156,24 +157,18 @@ std::vector<unsigned char> BuildImage(const FaceSpec& face, const std::array<Gly
 
 bool WriteSource(const std::string& path, const std::string& symbol, const FaceSpec& face,
                  const std::vector<unsigned char>& img) {
-    // Written under a temporary name and renamed, so that a failed run leaves no half file.
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary);
-        if (!out) return false;
-        out << "// Made by mkfont from the Hershey face " << face.file << ": the " << face.name
+    std::ostringstream out;
+    out << "// Made by mkfont from the Hershey face " << face.file << ": the " << face.name
             << " stroked font.\n";
-        out << "#include \"platform/bgi_images.h\"\n#include \"platform/graph/font_format.h\"\n\n";
-        out << "namespace {\nalignas(4) const unsigned char kData[" << img.size() << "] = {";
-        for (std::size_t i = 0; i < img.size(); ++i) {
-            if (i % 20 == 0) out << "\n   ";
-            out << ' ' << static_cast<int>(img[i]) << ',';
-        }
-        out << "\n};\n}  // namespace\n\n";
-        out << "extern const BgiImage " << symbol << " = {kData, sizeof kData};\n";
-        if (!out.flush()) return false;
+    out << "#include \"platform/bgi_images.h\"\n#include \"platform/graph/font_format.h\"\n\n";
+    out << "namespace {\nalignas(4) const unsigned char kData[" << img.size() << "] = {";
+    for (std::size_t i = 0; i < img.size(); ++i) {
+        if (i % 20 == 0) out << "\n   ";
+        out << ' ' << static_cast<int>(img[i]) << ',';
     }
-    return std::rename(tmp.c_str(), path.c_str()) == 0;
+    out << "\n};\n}  // namespace\n\n";
+    out << "extern const BgiImage " << symbol << " = {kData, sizeof kData};\n";
+    return WriteFileBeside(path, out.str());
 }
 
 }  // namespace

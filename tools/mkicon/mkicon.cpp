@@ -19,10 +19,12 @@
 
 #include "platform/bgi_images.h"
 #include "platform/graph.h"
+#include "platform/graph/graph_draw.h"
 #include "platform/graph/graph_state.h"
 #include "platform/sim/sim.h"
 #include "platform/system.h"
 #include "ui/backdrop.h"
+#include "write_beside.h"
 
 // The tool draws with the platform alone; the program itself never runs.
 void ProgramMain() {}
@@ -206,22 +208,10 @@ bool EncodeIcon(int n, int enlarge, std::vector<uint8_t>& out) {
     return true;
 }
 
-// Written beside the target and renamed, so that a failed build never leaves half a file.
 bool WriteWhole(const std::string& path, const std::string& bytes) {
-    std::string tmp = path + ".part";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "mkicon: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::fprintf(stderr, "mkicon: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    if (WriteFileBeside(path, bytes)) return true;
+    std::fprintf(stderr, "mkicon: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+    return false;
 }
 
 std::string AsSource(const std::vector<uint8_t>& png, int n) {

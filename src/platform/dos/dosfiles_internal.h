@@ -1,5 +1,5 @@
 // What the DOS file code shares between its source files: the open-file table, names, failures.
-// Only the dosfiles*.cpp files include this.
+// Only the files of src/platform/dos include this.
 #pragma once
 
 #include <sys/stat.h>
@@ -11,6 +11,15 @@
 #include "platform/backend.h"
 
 enum class OpenMode { Input, Output, Bytes };
+
+// A rewrite's scratch file and the file it replaces, by their names in the folder that holds
+// both (a descriptor, -1 when there is no replacement): a path from the current directory or
+// the root could pass the system's limit where the folder's own names never do.
+struct Replacement {
+    int dirFd = -1;
+    std::string name;     // the file replaced
+    std::string scratch;  // the new contents
+};
 
 // One open file. The owner pointer ties the record to the file variable that opened it,
 // so a stale slot number in a copied or reused variable reads as "not open" instead of
@@ -31,10 +40,9 @@ struct OpenFileRecord {
     // Writing: what has not reached the file yet.
     std::string outBuf;
     // An existing file that is rewritten keeps its old contents until the new ones are
-    // complete: they go to tempPath, which takes the place of replacePath when the file is
-    // closed. A write that failed on the way means the old file stays.
-    std::string replacePath;
-    std::string tempPath;
+    // complete: they go to a scratch file, which takes the file's place when it is closed. A
+    // write that failed on the way means the old file stays.
+    Replacement replace;
     bool writeFailed = false;
     // A file this rewrite created: when the program ends abnormally after a failed write and
     // nothing has reached the file, it is removed rather than left empty for the next run.
@@ -76,24 +84,32 @@ struct ResolvedName {
 // 0, or 3 when a directory on the way is missing; a missing last entry is not a failure here.
 int ResolveDosName(const std::string& name, ResolvedName& out);
 
+// The entry of dir ("" for the current one) that the DOS name component means: of the entries
+// that match it with A-Z folded, the first in byte order (with wantDirectory, of those that are
+// directories). Empty when there is none. The folder's listing is read again only when the
+// folder may have changed since (dosfiles_listing.cpp).
+std::string FindEntry(const std::string& dir, const std::string& component, bool wantDirectory);
+// The program made, removed or renamed an entry: every folder's listing is read afresh.
+void ForgetListings();
+// How many folder listings have been read, for the tests and the benchmark.
+long FolderListingsRead();
+
 // Opens an existing regular file for reading: 0 and fd, or 2, 3, 5.
 int OpenForReading(const std::string& name, int& fd);
 // Creates the file, or for an entry that matches it in any case opens a sibling scratch file
-// that replaces it at close (replacePath and tempPath set, else left empty), or opens the entry
+// that replaces it at close (replace set, else left without a folder), or opens the entry
 // itself truncated where a replacement could not be the same file: 0 and fd, or 3, 5.
-int OpenForWriting(const std::string& name, int& fd, std::string& replacePath, std::string& tempPath,
-                   std::string& createdPath);
+int OpenForWriting(const std::string& name, int& fd, Replacement& replace, std::string& createdPath);
 // What OpenScratchFor gives when a replacement could not be the same file as the one it
 // replaces (another owner, a second hard link, no right to add an entry beside it).
 constexpr int kScratchNotSameFile = -1;
 // Opens a scratch file for the new contents of the regular file at path (whose fstat is st),
-// beside the file that path leads to through any links: 0 with fd, the file's real path and
-// the scratch path; kScratchNotSameFile; or a DOS code.
-int OpenScratchFor(const std::string& path, const struct stat& st, int& fd, std::string& realPath,
-                   std::string& scratchPath);
-// Removes the scratch files in dir (for the file named base, or for every file when base is
-// empty) whose process has ended. Another process's file, or this one's, is left alone.
-void RemoveStaleScratch(const std::string& dir, const std::string& base);
+// beside the file that path leads to through any links: 0 with fd and replace (its folder
+// open, the file's and the scratch file's names in it); kScratchNotSameFile; or a DOS code.
+int OpenScratchFor(const std::string& path, const struct stat& st, int& fd, Replacement& replace);
+// Removes the scratch files in the folder dirFd (for the file named base, or for every file
+// when base is empty) whose process has ended. Another process's file, or this one's, is left alone.
+void RemoveStaleScratch(int dirFd, const std::string& base);
 
 // The new contents of a rewritten file take its place (true), or are thrown away (false) when
 // keep is false or the replacement fails; either way the record then writes straight into

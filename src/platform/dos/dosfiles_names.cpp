@@ -29,29 +29,6 @@ std::string Join(const std::string& dir, const std::string& entry) {
     return dir + "/" + entry;
 }
 
-bool IsDirectory(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The entry of dir that the DOS name means: of the entries that match it with letter case
-// ignored, the first in byte order. The rule looks only at the name with its case folded, so
-// every spelling the program uses for one file (kvelin.ini, KVELIN.INI) reaches the same entry,
-// whatever order the directory lists them in. Empty when there is none.
-std::string FindEntry(const std::string& dir, const std::string& component, bool wantDirectory) {
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return std::string();
-    std::string best;
-    while (struct dirent* e = ::readdir(d)) {
-        if (!SameIgnoringCase(component, e->d_name)) continue;
-        if (!best.empty() && std::strcmp(e->d_name, best.c_str()) >= 0) continue;
-        if (wantDirectory && !IsDirectory(Join(dir, e->d_name))) continue;
-        best = e->d_name;
-    }
-    ::closedir(d);
-    return best;
-}
-
 std::vector<std::string> SplitPath(const std::string& name) {
     std::vector<std::string> parts;
     std::string cur;
@@ -106,9 +83,16 @@ int ResolveDosName(const std::string& name, ResolvedName& out) {
     if (last.empty()) return 3;  // a name that ends in a separator names no file
 
     std::string found = FindEntry(dir, last, false);
-    out.hostPath = Join(dir, found.empty() ? last : found);
     struct stat st;
-    if (!found.empty() && ::stat(out.hostPath.c_str(), &st) == 0) {
+    bool there = !found.empty() && ::stat(Join(dir, found).c_str(), &st) == 0;
+    if (!found.empty() && !there && errno == ENOENT) {
+        // Gone since the folder was listed, on a clock the folder's times did not follow.
+        ForgetListings();
+        found = FindEntry(dir, last, false);
+        there = !found.empty() && ::stat(Join(dir, found).c_str(), &st) == 0;
+    }
+    out.hostPath = Join(dir, found.empty() ? last : found);
+    if (there) {
         out.exists = true;
         out.isDirectory = S_ISDIR(st.st_mode);
         out.isRegular = S_ISREG(st.st_mode);
@@ -146,12 +130,12 @@ int OpenForReading(const std::string& name, int& fd) {
     return 0;
 }
 
-int OpenForWriting(const std::string& name, int& fd, std::string& replacePath, std::string& tempPath,
-                   std::string& createdPath) {
+int OpenForWriting(const std::string& name, int& fd, Replacement& replace, std::string& createdPath) {
     ResolvedName r;
     if (int rc = ResolveDosName(name, r)) return rc;
     if (!r.exists) {
         int h = ::open(r.hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        ForgetListings();
         if (h < 0) return DosCodeForErrno(errno, 5);
         createdPath = r.hostPath;
         fd = h;
@@ -177,12 +161,9 @@ int OpenForWriting(const std::string& name, int& fd, std::string& replacePath, s
     // place: a reader that has it open then sees what is written, as on DOS.
     if (st.st_size > 0) {
         int temp = -1;
-        std::string realPath, scratch;
-        int rc = OpenScratchFor(r.hostPath, st, temp, realPath, scratch);
+        int rc = OpenScratchFor(r.hostPath, st, temp, replace);
         if (rc == 0) {
             ::close(h);
-            replacePath = realPath;
-            tempPath = scratch;
             fd = temp;
             return 0;
         }
@@ -230,7 +211,9 @@ int Erase(TextFile& f) {
     if (int rc = ResolveDosName(f.name, r)) return Failed(rc, f.name);
     if (!r.exists) return Failed(2, f.name);
     if (r.isDirectory || !r.ownerWritable) return Failed(5, f.name);
-    if (::unlink(r.hostPath.c_str()) != 0) return Failed(DosCodeForErrno(errno, 5), f.name);
+    const int removed = ::unlink(r.hostPath.c_str());
+    ForgetListings();
+    if (removed != 0) return Failed(DosCodeForErrno(errno, 5), f.name);
     if (int rc = BkFileSaved(f.name)) return Failed(rc, f.name);
     return 0;
 }

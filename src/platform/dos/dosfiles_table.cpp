@@ -6,6 +6,7 @@
 
 #include "platform/dosfiles.h"
 #include "platform/dos/dosfiles_internal.h"
+#include "platform/machine/machine.h"
 
 OpenFileRecord openFiles[kMaxOpenFiles];
 
@@ -31,12 +32,13 @@ int TakeSlot(int slot, const void* owner, int fd, OpenMode mode, const std::stri
     rec.inPos = rec.inLen = 0;
     rec.inBase = 0;
     rec.outBuf.clear();
-    rec.replacePath.clear();
-    rec.tempPath.clear();
+    rec.replace = Replacement();
     rec.writeFailed = false;
     rec.createdPath.clear();
     if (mode == OpenMode::Input && !rec.inBuf) rec.inBuf = new char[kFileBufferSize];
     if (mode == OpenMode::Output) rec.outBuf.reserve(kFileBufferSize);
+    // However the run ends, what the program wrote reaches its files.
+    AtMachineExit(FlushAllTextFiles);
     return slot;
 }
 
@@ -68,15 +70,17 @@ int FlushOutput(OpenFileRecord& rec) {
 }
 
 bool FinishReplace(OpenFileRecord& rec, bool keep) {
-    if (rec.tempPath.empty()) return true;
+    Replacement& r = rec.replace;
+    if (r.dirFd < 0) return true;
     bool replaced = false;
     if (keep) {
         // fsync before the rename, so that the new name never points at contents still unwritten.
-        replaced = ::fsync(rec.fd) == 0 && ::rename(rec.tempPath.c_str(), rec.replacePath.c_str()) == 0;
+        replaced = ::fsync(rec.fd) == 0 && ::renameat(r.dirFd, r.scratch.c_str(), r.dirFd, r.name.c_str()) == 0;
     }
-    if (!replaced) ::unlink(rec.tempPath.c_str());
-    rec.tempPath.clear();
-    rec.replacePath.clear();
+    if (!replaced) ::unlinkat(r.dirFd, r.scratch.c_str(), 0);
+    ForgetListings();
+    ::close(r.dirFd);
+    r = Replacement();
     return replaced;
 }
 
@@ -92,8 +96,10 @@ void FlushAllTextFiles() {
         (void)FlushOutput(rec);
         (void)FinishReplace(rec, !rec.writeFailed);
         struct stat st;
-        if (rec.writeFailed && !rec.createdPath.empty() && ::fstat(rec.fd, &st) == 0 && st.st_size == 0)
+        if (rec.writeFailed && !rec.createdPath.empty() && ::fstat(rec.fd, &st) == 0 && st.st_size == 0) {
             ::unlink(rec.createdPath.c_str());
+            ForgetListings();
+        }
         rec.createdPath.clear();
     }
 }

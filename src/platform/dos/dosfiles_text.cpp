@@ -6,7 +6,6 @@
 
 #include "platform/dosfiles.h"
 #include "platform/dos/dosfiles_internal.h"
-#include "platform/system.h"
 
 namespace {
 
@@ -89,13 +88,12 @@ int OpenText(TextFile& f, FileOp op, OpenMode mode) {
     int slot = FreeSlot();
     if (slot < 0) return Failed(4, f.name);
     int fd = -1;
-    std::string replacePath, tempPath, createdPath;
-    int rc = mode == OpenMode::Input ? OpenForReading(f.name, fd)
-                                     : OpenForWriting(f.name, fd, replacePath, tempPath, createdPath);
+    Replacement replace;
+    std::string createdPath;
+    int rc = mode == OpenMode::Input ? OpenForReading(f.name, fd) : OpenForWriting(f.name, fd, replace, createdPath);
     if (rc) return Failed(rc, f.name);
     f.slot = TakeSlot(slot, &f, fd, mode, f.name);
-    openFiles[f.slot].replacePath = replacePath;
-    openFiles[f.slot].tempPath = tempPath;
+    openFiles[f.slot].replace = replace;
     openFiles[f.slot].createdPath = createdPath;
     return 0;
 }

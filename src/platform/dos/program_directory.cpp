@@ -26,5 +26,5 @@ void HoldProgramDirectory() {
         }
         // A file system without locks cannot tell; the run goes on as it always did.
     }
-    RemoveStaleScratch(".", "");
+    RemoveStaleScratch(AT_FDCWD, "");
 }

@@ -4,7 +4,6 @@
 #include <climits>
 
 #include "platform/backend.h"
-#include "platform/dosfiles.h"
 #include "platform/machine/machine.h"
 
 std::string ParamStr(int n) {
@@ -18,12 +17,12 @@ int ParamCount() {
     return args.empty() ? 0 : static_cast<int>(args.size() - 1);
 }
 
-void Halt(int code) {
-    FlushAllTextFiles();
-    code = ExitCodeForHalt(code);
-    BkEvent("exit " + std::to_string(code));
-    BkExit(code);
-}
+// The open files are written out by the machine's exit, with which the file table registers.
+void Halt(int code) { MachineExit(code); }
+
+void SetBreakHandler(BreakHandler handler) { SetMachineBreakHandler(handler); }
+
+void SetSuspendHandler(SuspendHandler handler) { SetMachineSuspendHandler(handler); }
 
 namespace {
 

@@ -4,8 +4,10 @@
 #include "platform/bgi_images.h"
 #include "platform/graph/graph_driver.h"
 
+namespace {
+
 // The modes it offers: 640 x 200, 640 x 350 and 640 x 480, each in 16 colours.
-static const unsigned char kEgaVgaDriver[] = {
+const unsigned char kEgaVgaDriver[] = {
     'K', 'V', 'G', 'D',                        // signature
     1, 0,                                      // version
     'E', 'G', 'A', 'V', 'G', 'A', 0, 0,        // name
@@ -17,13 +19,19 @@ static const unsigned char kEgaVgaDriver[] = {
 };
 static_assert(sizeof kEgaVgaDriver == 34);
 
+}  // namespace
+
 const BgiImage EgaVgaDriverImage = {kEgaVgaDriver, sizeof kEgaVgaDriver};
 
-static uint32_t ReadLe(const unsigned char* p, int bytes) {
+namespace {
+
+uint32_t ReadLe(const unsigned char* p, int bytes) {
     uint32_t v = 0;
     for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
     return v;
 }
+
+}  // namespace
 
 bool DriverImageValid(const unsigned char* image, std::size_t size) {
     if (image == nullptr || size < kDriverHeaderSize) return false;

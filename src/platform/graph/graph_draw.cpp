@@ -23,6 +23,8 @@ uint64_t RectStamp(int x1, int y1, int x2, int y2) {
     return latest;
 }
 
+namespace {
+
 // A fill as last made: after it, every tile of its rectangle whose stamp is no newer than
 // this one still holds exactly what the fill left there.
 struct RememberedFill {
@@ -33,19 +35,19 @@ struct RememberedFill {
     bool used;
 };
 constexpr int kFillsRemembered = 8;
-static RememberedFill rememberedFills[kFillsRemembered] = {};
-static int nextRememberedFill = 0;
+RememberedFill rememberedFills[kFillsRemembered] = {};
+int nextRememberedFill = 0;
 
 // A change that kept inside the box (screen, inclusive), made when the page's stamp was
 // before: a fill that still held everything then, and whose rectangle the box misses, still
 // holds everything now (the border a bar draws round itself does not spoil a fill inside it).
-static void KeepFillsClearOf(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint64_t before) {
+void KeepFillsClearOf(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint64_t before) {
     for (RememberedFill& f : rememberedFills)
         if (f.used && f.stamp == before && (x2 < f.x1 || x1 > f.x2 || y2 < f.y1 || y1 > f.y2)) f.stamp = pageStamp;
 }
 
 // Sets a pixel known to be on the screen; notes whether the page really changed.
-static inline void SetPagePixel(int x, int y, uint8_t color, bool& changed) {
+inline void SetPagePixel(int x, int y, uint8_t color, bool& changed) {
     uint8_t& p = graphPage.pixels[y][x];
     if (p != color) {
         p = color;
@@ -54,9 +56,11 @@ static inline void SetPagePixel(int x, int y, uint8_t color, bool& changed) {
     }
 }
 
-static bool InClip(int64_t x, int64_t y, const ClipBox& c) {
+bool InClip(int64_t x, int64_t y, const ClipBox& c) {
     return x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2;
 }
+
+}  // namespace
 
 void PlotScreenPixel(int x, int y, int color) {
     if (!InClip(x, y, CurrentClip())) return;
@@ -163,17 +167,21 @@ void DrawSolidSegment(int x1, int y1, int x2, int y2, int color) {
     StrokeLine(x1, y1, x2, y2, color, 0xFFFF, 1, CurrentClip());
 }
 
+namespace {
+
 // Viewport-relative coordinates to screen ones, in a range that cannot overflow.
-static int64_t ScreenX(int x) { return static_cast<int64_t>(x) + graphSettings.vpX1; }
-static int64_t ScreenY(int y) { return static_cast<int64_t>(y) + graphSettings.vpY1; }
+int64_t ScreenX(int x) { return static_cast<int64_t>(x) + graphSettings.vpX1; }
+int64_t ScreenY(int y) { return static_cast<int64_t>(y) + graphSettings.vpY1; }
 
 // Viewport-relative end points, which a bar's depth may carry beyond the range of int.
-static void LineInStyle(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+void LineInStyle(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
     const int64_t vx = graphSettings.vpX1, vy = graphSettings.vpY1;
     StrokeLine(x1 + vx, y1 + vy, x2 + vx, y2 + vy, graphSettings.color,
                static_cast<uint16_t>(graphSettings.linePattern), graphSettings.lineThickness,
                CurrentClip());
 }
+
+}  // namespace
 
 void PutPixel(int x, int y, int color) {
     if (!GraphReady()) return;
@@ -206,9 +214,11 @@ void Rectangle(int x1, int y1, int x2, int y2) {
     LineInStyle(x1, y2, x1, y1);
 }
 
+namespace {
+
 // Fills a rectangle of screen coordinates, already inside the screen, with the current
 // fill. The pattern is laid on the screen grid, so fills of one pattern always agree.
-static void FillScreenRect(int x1, int y1, int x2, int y2) {
+void FillScreenRect(int x1, int y1, int x2, int y2) {
     const uint8_t fg = static_cast<uint8_t>(graphSettings.fillColor & 15);
     // Each of the pattern's eight rows spelt out once across the screen's width, and kept
     // for the next fill of the same pattern and colour.
@@ -280,7 +290,7 @@ static void FillScreenRect(int x1, int y1, int x2, int y2) {
 }
 
 // Fills a viewport-relative rectangle, corners in any order, clipped.
-static void FillRelativeRect(int x1, int y1, int x2, int y2) {
+void FillRelativeRect(int x1, int y1, int x2, int y2) {
     int64_t l = ScreenX(std::min(x1, x2)), r = ScreenX(std::max(x1, x2));
     int64_t t = ScreenY(std::min(y1, y2)), b = ScreenY(std::max(y1, y2));
     ClipBox c = CurrentClip();
@@ -291,6 +301,8 @@ static void FillRelativeRect(int x1, int y1, int x2, int y2) {
     if (l > r || t > b) return;
     FillScreenRect(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b));
 }
+
+}  // namespace
 
 void Bar(int x1, int y1, int x2, int y2) {
     if (!GraphReady()) return;

@@ -1,24 +1,37 @@
-// What the graphics library's own files share: the guard for calls before InitGraph and the clip box.
+// The drawing primitives that the library's other files draw with, and the page's tile stamps.
 // Only code under src/platform includes this.
 #pragma once
 
 #include <cstdint>
 
-// True when graphics are initialised; otherwise notes grNoInitGraph, and the call draws nothing.
-bool GraphReady();
-
-// The rectangle that drawing may touch, in screen coordinates (inclusive): the viewport when
-// clipping is on, always within the screen.
-struct ClipBox {
-    int x1, y1, x2, y2;
-};
-ClipBox CurrentClip();
+#include "platform/graph/graph_settings.h"
+#include "platform/graph/graph_state.h"
 
 // A line in screen coordinates: pattern bit 15 first from (x1, y1), restarting at each line;
 // thickness 3 adds a line on each side across the major direction. Clipped to clip.
 void StrokeLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int color, uint16_t pattern,
                 int thickness, const ClipBox& clip);
 
-// The rows of the built-in fill styles 0 to 11, and of the line styles 0 to 3.
-extern const uint8_t kFillStylePatterns[12][8];
-extern const uint16_t kLineStylePatterns[4];
+// Where the page changed last: every pixel that takes a new colour stamps its 16 x 16 tile
+// with a fresh number, so that a drawing can tell whether its pixels were touched since.
+constexpr int kTileSize = 16;
+constexpr int kTilesX = kPageWidth / kTileSize, kTilesY = kPageHeight / kTileSize;
+extern uint64_t pageTileStamp[kTilesY][kTilesX];
+extern uint64_t pageStamp;  // the latest stamp given
+inline void StampPixel(int x, int y) { pageTileStamp[y / kTileSize][x / kTileSize] = ++pageStamp; }
+// The same for a run of pixels x1 to x2 on row y.
+inline void StampRun(int x1, int x2, int y) {
+    uint64_t* row = pageTileStamp[y / kTileSize];
+    const uint64_t stamp = ++pageStamp;
+    for (int tx = x1 / kTileSize; tx <= x2 / kTileSize; ++tx) row[tx] = stamp;
+}
+// Stamps the tiles of a rectangle in screen coordinates (inclusive, inside the screen).
+void StampRect(int x1, int y1, int x2, int y2);
+// The latest stamp of any tile that the rectangle touches.
+uint64_t RectStamp(int x1, int y1, int x2, int y2);
+
+// Sets one pixel in screen coordinates if it lies inside the screen (and the viewport when
+// clipping is on); marks the page changed when the pixel really changes.
+void PlotScreenPixel(int x, int y, int color);
+// A solid, thin line in screen coordinates, clipped like PlotScreenPixel: stroked text uses it.
+void DrawSolidSegment(int x1, int y1, int x2, int y2, int color);

@@ -3,7 +3,7 @@
 
 #include "platform/backend.h"
 #include "platform/graph.h"
-#include "platform/graph/graph_draw.h"
+#include "platform/graph/graph_settings.h"
 #include "platform/graph/graph_state.h"
 #include "platform/machine/machine.h"
 
@@ -26,8 +26,12 @@ const uint8_t kFillStylePatterns[12][8] = {
 // Solid, dotted, centre and dashed; bit 15 is the first pixel of a line.
 const uint16_t kLineStylePatterns[4] = {0xFFFF, 0xCCCC, 0xFC78, 0xF8F8};
 
+namespace {
+
 // The last pattern given to SetFillPattern, for SetFillStyle (UserFill, colour).
-static uint8_t userFillPattern[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+uint8_t userFillPattern[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+}  // namespace
 
 void SetColor(int color) {
     if (!GraphReady()) return;

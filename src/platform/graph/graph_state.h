@@ -38,30 +38,7 @@ extern GraphSettings graphSettings;  // the current drawing settings
 extern bool graphInitialised;        // InitGraph succeeded and CloseGraph has not come yet
 extern int graphLastError;           // what GraphResult reports next
 
-// Where the page changed last: every pixel that takes a new colour stamps its 16 x 16 tile
-// with a fresh number, so that a drawing can tell whether its pixels were touched since.
-constexpr int kTileSize = 16;
-constexpr int kTilesX = kPageWidth / kTileSize, kTilesY = kPageHeight / kTileSize;
-extern uint64_t pageTileStamp[kTilesY][kTilesX];
-extern uint64_t pageStamp;  // the latest stamp given
-inline void StampPixel(int x, int y) { pageTileStamp[y / kTileSize][x / kTileSize] = ++pageStamp; }
-// The same for a run of pixels x1 to x2 on row y.
-inline void StampRun(int x1, int x2, int y) {
-    uint64_t* row = pageTileStamp[y / kTileSize];
-    const uint64_t stamp = ++pageStamp;
-    for (int tx = x1 / kTileSize; tx <= x2 / kTileSize; ++tx) row[tx] = stamp;
-}
-// Stamps the tiles of a rectangle in screen coordinates (inclusive, inside the screen).
-void StampRect(int x1, int y1, int x2, int y2);
-// The latest stamp of any tile that the rectangle touches.
-uint64_t RectStamp(int x1, int y1, int x2, int y2);
-
-// Sets one pixel in screen coordinates if it lies inside the screen (and the viewport when
-// clipping is on); marks the page changed when the pixel really changes.
-void PlotScreenPixel(int x, int y, int color);
-// A solid, thin line in screen coordinates, clipped like PlotScreenPixel: stroked text uses it.
-void DrawSolidSegment(int x1, int y1, int x2, int y2, int color);
+// True when graphics are initialised; otherwise notes grNoInitGraph, and the call draws nothing.
+bool GraphReady();
 // Puts the settings back to their defaults (InitGraph, SetGraphMode).
 void ResetGraphSettings();
-// The text code's defaults for a new graphics mode, and its font table's start-up state.
-void ResetTextSettings();

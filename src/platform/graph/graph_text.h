@@ -75,3 +75,6 @@ const SizedFont& SizedGlyphs(LoadedFont& font, int size);
 void RasteriseGlyph(const SizedFont& s, unsigned char c);
 // Loads the built-in font into slot 0 if it is not there yet.
 void EnsureDefaultFont();
+
+// The text code's defaults for a new graphics mode, and its font table's start-up state.
+void ResetTextSettings();

@@ -1,4 +1,4 @@
-// The PC keyboard's keys and the DOS codes they give, shared by both backends and the simulator's script.
+// The PC keyboard's keys and the DOS codes they give, shared by the window's and the page's input and the simulator's script.
 // Only code under src/platform includes this.
 #pragma once
 

@@ -3,7 +3,10 @@
 // Each call loads the registers of one driver function and "issues the interrupt"; the driver
 // keeps the cursor's visibility, shape and hot spot and reports the device. Buttons are sampled
 // at the waiting turns of the polling loops: a click that came and went between two samples
-// still counts once, and a held left button is reported again every 125 ms.
+// still counts once. A press acts once however long a person's slow click lasts; a left button
+// held on repeats as a key does, after half a second and then every 125 ms. A finger has no
+// hover: when the last one lifts, the pointer leaves the items once the tap has been seen, and
+// the cursor stays out of the picture until the pointer moves or a finger touches again.
 #include <algorithm>
 #include <cstring>
 
@@ -12,7 +15,8 @@
 #include "platform/machine/machine.h"
 #include "platform/mouse.h"
 
-static constexpr uint64_t kHeldRepeatUs = 125000;
+static constexpr uint64_t kHeldDelayUs = 500000;   // a press to its first repeat
+static constexpr uint64_t kHeldRepeatUs = 125000;  // one repeat to the next
 
 struct MouseRegs {
     uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
@@ -23,6 +27,11 @@ struct MouseRegs {
 static int deviceX = 0, deviceY = 0;  // pointer position in page pixels
 static int deviceHeld = 0;            // buttons held now
 static int devicePressed = 0;         // buttons pressed since the last sample
+static bool liftPending = false;      // the last finger lifted; the pointer leaves at the next sample
+static bool touchLifted = false;      // ... and has left: no cursor is drawn until the pointer moves
+
+// Where the pointer goes when the last finger lifts: over no item of any screen.
+static constexpr int kLiftedX = 0, kLiftedY = 0;
 
 // The driver's state.
 static bool driverInstalled = false;        // the last reset found a device
@@ -30,31 +39,48 @@ static int showCount = -1;                  // the cursor shows at 0; a reset hi
 static CursorShape cursorShape = ArrowCursor;
 static int hotX = 0, hotY = 0;
 static int reportedButtons = 0;             // the mask of the last sample
-static uint64_t lastLeftReportUs = 0;       // when a held left button was last reported
+static uint64_t nextLeftRepeatUs = 0;       // when a held left button is reported again
 
 void MouseDriverResetForTests() {
     deviceX = deviceY = deviceHeld = devicePressed = 0;
+    liftPending = touchLifted = false;
     driverInstalled = false;
     showCount = -1;
     cursorShape = ArrowCursor;
     hotX = hotY = 0;
     reportedButtons = 0;
-    lastLeftReportUs = 0;
+    nextLeftRepeatUs = 0;
+}
+
+// The pointer is the mouse's or a finger's again: its cursor comes back into the picture.
+static void EndTouchLift() {
+    liftPending = false;
+    if (!touchLifted) return;
+    touchLifted = false;
+    if (MouseCursorDrawn()) MarkScreenChanged();
+}
+
+static void MoveDevice(int x, int y) {
+    deviceX = x;
+    deviceY = y;
+    if (MouseCursorDrawn()) MarkScreenChanged();
 }
 
 void MouseDevMove(int x, int y) {
     x = std::clamp(x, 0, kPageWidth - 1);
     y = std::clamp(y, 0, kPageHeight - 1);
     if (x == deviceX && y == deviceY) return;
-    deviceX = x;
-    deviceY = y;
-    if (MouseCursorDrawn()) MarkScreenChanged();
+    EndTouchLift();
+    MoveDevice(x, y);
 }
 
 void MouseDevButtons(int mask) {
+    if (mask & ~deviceHeld) EndTouchLift();
     devicePressed |= mask & ~deviceHeld;
     deviceHeld = mask;
 }
+
+void MouseDevTouchEnded() { liftPending = true; }
 
 void MouseDevState(int& x, int& y, int& held) {
     x = deviceX;
@@ -65,16 +91,24 @@ void MouseDevState(int& x, int& y, int& held) {
 void MouseDevSpendPresses() { devicePressed = 0; }
 
 static void SampleButtons() {
+    // The tap itself is reported where it was made; the sample after it finds the finger gone.
+    if (liftPending && devicePressed == 0 && deviceHeld == 0) {
+        liftPending = false;
+        if (MouseCursorDrawn()) MarkScreenChanged();
+        touchLifted = true;
+        MoveDevice(kLiftedX, kLiftedY);
+    }
     int pressedNow = devicePressed;
     devicePressed = 0;
     int mask = deviceHeld | pressedNow;
     uint64_t now = BkNowUs();
-    if (mask == 1) {
-        bool newPress = (pressedNow & 1) != 0;
-        if (!newPress && now - lastLeftReportUs < kHeldRepeatUs) {
+    // The delay runs from the press, also one made while another button was down.
+    if (pressedNow & 1) nextLeftRepeatUs = now + kHeldDelayUs;
+    if (mask == 1 && !(pressedNow & 1)) {
+        if (now < nextLeftRepeatUs) {
             mask = 0;  // held: the next report comes when the repeat is due
         } else {
-            lastLeftReportUs = now;
+            nextLeftRepeatUs = now + kHeldRepeatUs;
         }
     }
     reportedButtons = mask;
@@ -128,8 +162,9 @@ static void MouseInt33(MouseRegs& r) {
             return;
         case 4:  // set position
             if (!driverInstalled) return;
-            MouseDevMove(r.cx, r.dx);
-            BkMouseWarp(deviceX, deviceY);
+            MoveDevice(std::clamp<int>(r.cx, 0, kPageWidth - 1), std::clamp<int>(r.dx, 0, kPageHeight - 1));
+            // Under a lifted finger there is no pointer of the desktop's to move.
+            if (!touchLifted) BkMouseWarp(deviceX, deviceY);
             BkEvent("cursor position " + std::to_string(deviceX) + " " + std::to_string(deviceY));
             return;
         case 9:  // graphics cursor
@@ -214,7 +249,9 @@ void MouseSetGraphicsCursor(int hotSpotX, int hotSpotY, const CursorShape& shape
     MouseInt33(r);
 }
 
-bool MouseCursorDrawn() { return driverInstalled && showCount == 0; }
+bool MouseCursorShown() { return driverInstalled && showCount == 0; }
+
+bool MouseCursorDrawn() { return MouseCursorShown() && !touchLifted; }
 
 void DrawMouseCursor(uint8_t* pixels) {
     if (!MouseCursorDrawn()) return;

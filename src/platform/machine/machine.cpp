@@ -1,12 +1,10 @@
-// The neutral machine's start-up, its key buffer, and the break that ends a run from outside.
+// The neutral machine's arguments, its key buffer, its exit, and the break that ends a run from outside.
 #include "platform/machine/machine.h"
 
 #include <csignal>
 #include <deque>
 
 #include "platform/backend.h"
-#include "platform/dos/program_directory.h"
-#include "platform/system.h"
 
 static std::vector<std::string> machineArgs;          // the command line, argv[0] first
 static std::deque<unsigned char> keyBuffer;           // codes waiting for ReadKey
@@ -17,22 +15,14 @@ static bool poppingScanCode = false;                  // the last code popped be
 static volatile std::sig_atomic_t pendingBreak = -1;  // -1 none, 0 window closed, else the signal
 static bool breakRunning = false;                     // the program's break handler has started
 static int breakExitCode = 0;                         // what Halt (0) ends with while it runs
-static BreakHandler breakHandler = nullptr;           // installed by the program at start-up
-static SuspendHandler suspendHandler = nullptr;       // installed by the program at start-up
-
-void MachineRun(const std::vector<std::string>& args) {
-    machineArgs = args;
-    HoldProgramDirectory();
-    ProgramMain();
-    // The program ends only through Halt; an entry that returns ends like a normal exit.
-    Halt(0);
-}
+static void (*breakHandler)() = nullptr;              // installed by the program at start-up
+static std::vector<void (*)()> atExitFunctions;       // what every exit runs first, in order
+static void (*suspendHandler)() = nullptr;            // installed by the program at start-up
 
 const std::vector<std::string>& MachineArgs() { return machineArgs; }
 void SetMachineArgs(const std::vector<std::string>& args) { machineArgs = args; }
 
 void MouseDriverResetForTests();
-void PacingResetForTests();
 
 void MachineResetForTests() {
     keyBuffer.clear();
@@ -42,6 +32,8 @@ void MachineResetForTests() {
     breakRunning = false;
     breakExitCode = 0;
     breakHandler = nullptr;
+    suspendHandler = nullptr;
+    atExitFunctions.clear();
     MouseDriverResetForTests();
     PacingResetForTests();
 }
@@ -79,9 +71,22 @@ unsigned char KbdPop() {
     return c;
 }
 
-void SetBreakHandler(BreakHandler handler) { breakHandler = handler; }
+void AtMachineExit(void (*atExit)()) {
+    for (void (*registered)() : atExitFunctions)
+        if (registered == atExit) return;
+    atExitFunctions.push_back(atExit);
+}
 
-void SetSuspendHandler(SuspendHandler handler) { suspendHandler = handler; }
+void MachineExit(int code) {
+    for (void (*atExit)() : atExitFunctions) atExit();
+    if (breakRunning && code == 0) code = breakExitCode;
+    BkEvent("exit " + std::to_string(code));
+    BkExit(code);
+}
+
+void SetMachineBreakHandler(void (*handler)()) { breakHandler = handler; }
+
+void SetMachineSuspendHandler(void (*handler)()) { suspendHandler = handler; }
 
 void RunSuspendHandler() {
     // Once a break runs, it saves what there is to save itself.
@@ -102,7 +107,5 @@ void CheckBreak() {
     breakExitCode = reason == 0 ? 0 : 128 + reason;
     BkEvent("break " + std::to_string(reason));
     if (breakHandler) breakHandler();
-    Halt(0);
+    MachineExit(0);
 }
-
-int ExitCodeForHalt(int code) { return breakRunning && code == 0 ? breakExitCode : code; }

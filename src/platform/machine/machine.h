@@ -1,4 +1,4 @@
-// The neutral machine that both backends drive: start-up, key buffer, mouse device, pacing, frames.
+// The neutral machine that every backend drives: arguments, key buffer, mouse device, exit and breaks, pacing, frames.
 // Only code under src/platform includes this.
 #pragma once
 
@@ -7,9 +7,7 @@
 #include <vector>
 
 // ---- start-up ----
-// Keeps the program's arguments (argv[0] is the program) and runs ProgramMain; never returns.
-[[noreturn]] void MachineRun(const std::vector<std::string>& args);
-// The arguments as MachineRun received them (tests may set them with SetMachineArgs).
+// The program's arguments, argv[0] first, as the start of the run (or a test) set them.
 const std::vector<std::string>& MachineArgs();
 void SetMachineArgs(const std::vector<std::string>& args);
 
@@ -30,18 +28,32 @@ void MouseDevState(int& x, int& y, int& held);
 // Forgets the presses not yet sampled: a click made while the program waits for a key, and
 // looks at no button, is spent there (the button held still shows at the next sample).
 void MouseDevSpendPresses();
+// The last finger lifted (touch has no hover): once the tap has been sampled the pointer leaves
+// every item and the cursor stays out of the picture until the pointer moves or a finger touches.
+void MouseDevTouchEnded();
+bool MouseCursorShown();            // the driver shows its cursor (a lifted finger keeps it out of the picture)
 bool MouseCursorDrawn();            // the driver draws its cursor into graphics frames now
+
+// ---- exit ----
+// Registers a function that every exit runs before the run ends (the files register their
+// writing out); one registered already is not added again. They run in the order registered.
+void AtMachineExit(void (*atExit)());
+// Ends the run: runs the registered functions, traces "exit N" and leaves through the backend.
+// While a break's handler runs, code 0 ends with the break's own code instead.
+[[noreturn]] void MachineExit(int code);
 
 // ---- breaks ----
 void RequestBreak(int signalNumber);  // 0 for a closed window
-void CheckBreak();                    // runs the program's break handler when a break is pending
+// Runs the break handler when a break is pending, then ends the run with MachineExit (0).
+void CheckBreak();
 bool BreakPending();                  // a break waits for CheckBreak (a wait ends for it)
+void SetMachineBreakHandler(void (*handler)());  // the program's, through SetBreakHandler
+void SetMachineSuspendHandler(void (*handler)());  // the program's, through SetSuspendHandler
 void RunSuspendHandler();             // the host may end the program soon without a break
-// The exit code that Halt (code) really ends with: a break's own code while its handler runs.
-int ExitCodeForHalt(int code);
 
 // ---- pacing and frames ----
 constexpr uint64_t kRefreshUs = 16667;  // one display refresh at 60 Hz
+void PacingResetForTests();  // the pacing's part of MachineResetForTests
 void MarkPageChanged();    // a pixel of the page or the palette changed
 void MarkScreenChanged();  // the cursor, the text screen or the display mode changed
 // Shows the current picture if anything changed and no frame went out in this refresh.

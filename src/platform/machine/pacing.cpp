@@ -90,8 +90,9 @@ static void PresentNow() {
         if (!pictureChanged && !TextPictureChanged(pixels)) return;
         shownText = pixels;
     }
-    // The desktop's pointer stands in wherever the frame carries no cursor of the program's.
-    BkHostPointer(!(displayMode == DisplayMode::Graphics && MouseCursorDrawn()));
+    // The desktop's pointer stands in wherever the frame carries no cursor of the program's; a
+    // lifted finger hides both, as touch has no hover.
+    BkHostPointer(!(displayMode == DisplayMode::Graphics && MouseCursorShown()));
     BkShowFrame(pixels.data(), kPageWidth, height, palette);
     pictureChanged = false;
     lastPresentSlot = SlotOf(BkNowUs());

@@ -27,10 +27,15 @@ bool SdlWindowOpen();
 // Once SDL has connected to an X display: its loss ends the run in order (sdl_display_loss.cpp).
 void SdlWatchDisplay();
 // Alt+Enter: full screen on the desktop's own mode, or back to the window; where no window
-// manager grants full screen, the window stays as it was.
+// manager grants full screen, the window stays as it was. The grant is awaited without holding
+// the program up: a press while one is awaited asks for nothing more.
 void SdlToggleFullScreen();
+// The clock's event that looks again whether full screen was granted: true when e was it.
+bool SdlFullScreenEvent(const SDL_Event& e);
 // The window's size as the window system has it (sdl_window_size.cpp); false where it cannot tell.
 bool SdlRealWindowSize(SDL_Window* window, int& w, int& h);
+// True where the window system surely has no window manager (a bare X server); false where it has one or cannot tell.
+bool SdlWindowManagerAbsent(SDL_Window* window);
 // The picture the window shows now (cursor included), as 0xAARRGGBB; false without one.
 bool SdlShownPicture(std::vector<uint32_t>& argb, int& width, int& height);
 
@@ -39,8 +44,9 @@ bool SdlShownPicture(std::vector<uint32_t>& argb, int& width, int& height);
 void SdlSetWindowIcon(SDL_Window* window);
 
 // ---- window keys the program never sees (sdl_window_keys.cpp) ----
-// True when the key was one of the window's own (Alt+Enter, Print Screen, F12) and has been handled.
-bool SdlWindowKey(const SDL_Keysym& key);
+// True when the key was one of the window's own (Alt+Enter, Print Screen, F12) and has been
+// handled; a key's auto-repeats are the window's too, and do nothing.
+bool SdlWindowKey(const SDL_KeyboardEvent& key);
 // Print Screen or F12: the shown picture as the next free "snimekNNN.png" in the current directory;
 // returns the name written, or an empty string.
 std::string SdlSaveSnapshot();
@@ -50,6 +56,8 @@ std::string SdlSaveSnapshot();
 bool SdlHandleEvent(const SDL_Event& e);
 
 // ---- audio (sdl_audio.cpp) ----
+// Keeps the audio library's own complaints (no sound card) off stderr; before SDL's audio starts.
+void SdlQuietAudioLibrary();
 void SdlAudioOpen();
 // True while the program has a tone on: timed waits then keep their time before showing frames.
 bool SdlSpeakerSounding();

@@ -12,6 +12,9 @@ namespace {
 
 int buttonMask = 0;           // the driver's bits: left 1, right 2, middle 4
 bool textAfterChord = false;  // a Ctrl or Alt chord was taken as a key; its text echo is dropped
+// Where the last finger lifted, in window coordinates: the desktop's own pointer may report it
+// again, which is no move of the mouse.
+int liftedAtX = -1, liftedAtY = -1;
 
 struct KeyMap {
     SDL_Keycode sym;
@@ -133,7 +136,7 @@ bool SdlHandleEvent(const SDL_Event& e) {
         default: return false;
         }
     case SDL_KEYDOWN:
-        if (SdlWindowKey(e.key.keysym)) {
+        if (SdlWindowKey(e.key)) {
             // Alt+Enter's text echo, if any, is no key for the program either.
             textAfterChord = true;
             return false;
@@ -145,7 +148,20 @@ bool SdlHandleEvent(const SDL_Event& e) {
         textAfterChord = false;
         return true;
     case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && e.motion.x == liftedAtX && e.motion.y == liftedAtY) return false;
+        liftedAtX = liftedAtY = -1;
         MoveTo(e.motion.x, e.motion.y);
+        return true;
+    case SDL_FINGERUP:
+        // SDL has sent the left button's release for the finger it follows; touch has no hover.
+        if (SDL_GetNumTouchFingers(e.tfinger.touchId) > 0) return false;
+        if (e.tfinger.windowID != 0) {
+            int w = 0, h = 0;
+            if (SDL_Window* win = SDL_GetWindowFromID(e.tfinger.windowID)) SDL_GetWindowSize(win, &w, &h);
+            liftedAtX = static_cast<int>(e.tfinger.x * w);
+            liftedAtY = static_cast<int>(e.tfinger.y * h);
+        }
+        MouseDevTouchEnded();
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -159,6 +175,7 @@ bool SdlHandleEvent(const SDL_Event& e) {
         return true;
     }
     default:
+        SdlFullScreenEvent(e);
         return false;
     }
 }

@@ -13,6 +13,7 @@
 
 #include "platform/backend.h"
 #include "platform/console/textscreen.h"
+#include "platform/dos/program_start.h"
 #include "platform/host/memory.h"
 #include "platform/host/signals.h"
 #include "platform/host/standard_streams.h"
@@ -91,9 +92,10 @@ int SdlMain(int argc, char** argv) {
     }
     InstallBreakSignals(StartBreakWaker());
     // No sound device is no error: the speaker is then silent.
+    SdlQuietAudioLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) SdlAudioOpen();
     std::vector<std::string> args(argv, argv + argc);
-    MachineRun(args);
+    StartProgram(args);
 }
 
 uint64_t BkNowUs() {

@@ -42,9 +42,10 @@ constexpr std::string_view kUsage =
 bool SdlAnswerInfoSwitch(int argc, char** argv) {
     if (argc != 2) return false;
     std::string arg = argv[1];
-    // The Linux terminal gets UTF-8 whether or not it is a terminal: this text is not the DOS console's.
+    // In the locale's encoding whether or not it goes to a terminal: this text is not the DOS
+    // console's, and a pipe's reader (a pager, grep) reads the locale's encoding too.
     if (arg == "--help" || arg == "-h") {
-        std::fputs(TerminalText(std::string(kUsage), true).c_str(), stdout);
+        std::fputs(TerminalText(std::string(kUsage), TerminalCodeset()).c_str(), stdout);
         return true;
     }
     if (arg == "--version") {

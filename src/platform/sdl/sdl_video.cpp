@@ -1,4 +1,4 @@
-// The real PC's screen: one window from InitGraph to CloseGraph, the page scaled by whole factors with black bars.
+// The real PC's screen: one window from InitGraph to CloseGraph, the page filling it at 4:3 between black bars.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/graph.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_scaling.h"
 
 namespace {
 
@@ -36,25 +37,24 @@ double presentCostUs = 2000;
 bool hostPointerWanted = true;
 bool hostPointerShown = true;
 
-// Where the 640 x 480 area lands in the window's pixels: the largest whole scale that
-// fits, centred; a window smaller than the page gets a fractional scale instead.
-struct Placement {
-    double scale;
-    int x, y;
-};
+// Whole scales only, by the player's choice (KVELIN_SCALE=whole in the environment, read as
+// the window opens): the largest that fits, each page pixel a square of window pixels.
+bool wholeScalesOnly = false;
+// How the columns and the rows of the area map onto the picture's rectangle now.
+AxisSamples columnSamples, rowSamples;
 
 void OutputSize(int& ow, int& oh) {
     ow = kAreaW, oh = kAreaH;
     if (window) SDL_GetWindowSizeInPixels(window, &ow, &oh);
 }
 
-Placement Place() {
+AreaPlacement Place() {
     int ow = 0, oh = 0;
     OutputSize(ow, oh);
-    double fit = std::min(double(ow) / kAreaW, double(oh) / kAreaH);
-    double scale = fit >= 1 ? static_cast<int>(fit) : fit;
-    if (scale <= 0) scale = 1;
-    return {scale, static_cast<int>((ow - kAreaW * scale) / 2), static_cast<int>((oh - kAreaH * scale) / 2)};
+    AreaPlacement p = PlaceArea(ow, oh, wholeScalesOnly);
+    if (columnSamples.target != p.w) columnSamples = SampleAxis(kAreaW, p.w);
+    if (rowSamples.target != p.h) rowSamples = SampleAxis(kAreaH, p.h);
+    return p;
 }
 
 // Window pixels per window coordinate (more than 1 on a high-density display).
@@ -70,45 +70,44 @@ void MarkDirty(int x1, int y1, int x2, int y2) {
     dirtyX2 = std::max(dirtyX2, x2), dirtyY2 = std::max(dirtyY2, y2);
 }
 
-// Paints the area pixels (x1, y1)-(x2, y2) into the window's surface, scaled, and gives the
-// window rectangle that they cover.
-SDL_Rect PaintArea(SDL_Surface* surface, const Placement& p, int x1, int y1, int x2, int y2) {
-    auto edge = [&](int a, int origin) { return origin + static_cast<int>(std::floor(a * p.scale)); };
-    int wx1 = std::max(0, edge(x1, p.x)), wx2 = std::min(surface->w, edge(x2 + 1, p.x));
-    int wy1 = std::max(0, edge(y1, p.y)), wy2 = std::min(surface->h, edge(y2 + 1, p.y));
-    if (wx1 >= wx2 || wy1 >= wy2) return {0, 0, 0, 0};
-    const int top = (kAreaH - shownHeight) / 2;  // the 400-line text screen sits between bars
+// Paints the window pixels that show area pixels (x1, y1)-(x2, y2) into the window's surface
+// and gives the window rectangle that they cover.
+SDL_Rect PaintArea(SDL_Surface* surface, const AreaPlacement& p, int x1, int y1, int x2, int y2) {
+    const int ox1 = std::max(columnSamples.lowestOut[x1], -p.x), ox2 = std::min(columnSamples.highestOut[x2], surface->w - 1 - p.x);
+    const int oy1 = std::max(rowSamples.lowestOut[y1], -p.y), oy2 = std::min(rowSamples.highestOut[y2], surface->h - 1 - p.y);
+    if (ox1 > ox2 || oy1 > oy2) return {0, 0, 0, 0};
+    // The 400-line text screen sits between black rows.
+    static const std::vector<uint32_t> blackRow(kAreaW, 0xFF000000u);
+    const uint32_t* areaRows[kAreaH];
+    const int top = (kAreaH - shownHeight) / 2;
+    for (int y = 0; y < kAreaH; ++y) {
+        const int row = y - top;
+        areaRows[y] = row >= 0 && row < shownHeight ? &shownPixels[static_cast<size_t>(row) * kAreaW] : blackRow.data();
+    }
     const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
                         surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF;
-    // Which area column each window column shows.
-    static std::vector<int> column;
-    column.resize(wx2 - wx1);
-    for (int wx = wx1; wx < wx2; ++wx)
-        column[wx - wx1] = std::clamp(static_cast<int>((wx - p.x) / p.scale), 0, kAreaW - 1);
-    const uint32_t* previousRow = nullptr;
-    int previousY = -1;
-    for (int wy = wy1; wy < wy2; ++wy) {
-        const int y = std::clamp(static_cast<int>((wy - p.y) / p.scale), 0, kAreaH - 1);
-        uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + wy * surface->pitch) + wx1;
-        if (y == previousY && previousRow) {
-            // A scaled row is the row above it again.
-            std::copy(previousRow, previousRow + (wx2 - wx1), out);
-            continue;
-        }
-        const int row = y - top;
-        const uint32_t* in = row >= 0 && row < shownHeight ? &shownPixels[static_cast<size_t>(row) * kAreaW] : nullptr;
-        if (direct && in) {
-            for (int i = 0; i < wx2 - wx1; ++i) out[i] = in[column[i]];
-        } else {
-            for (int i = 0; i < wx2 - wx1; ++i) {
-                uint32_t c = in ? in[column[i]] : 0xFF000000u;
-                out[i] = direct ? c : SDL_MapRGB(surface->format, (c >> 16) & 255, (c >> 8) & 255, c & 255);
+    const int width = ox2 - ox1 + 1;
+    auto at = [&](int ox, int oy) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + (p.y + oy) * surface->pitch) + p.x + ox;
+    };
+    if (direct && surface->pitch % 4 == 0) {
+        ScaleArea(columnSamples, rowSamples, areaRows, ox1, oy1, ox2, oy2, at(ox1, oy1), surface->pitch / 4);
+    } else {
+        // Another pixel format: scaled as colours, then each turned into the surface's own.
+        static std::vector<uint32_t> colours;
+        colours.resize(static_cast<size_t>(width) * (oy2 - oy1 + 1));
+        ScaleArea(columnSamples, rowSamples, areaRows, ox1, oy1, ox2, oy2, colours.data(), width);
+        const int bytes = surface->format->BytesPerPixel;
+        for (int oy = oy1; oy <= oy2; ++oy) {
+            uint8_t* out = static_cast<uint8_t*>(surface->pixels) + (p.y + oy) * surface->pitch + (p.x + ox1) * bytes;
+            const uint32_t* in = &colours[static_cast<size_t>(oy - oy1) * width];
+            for (int i = 0; i < width; ++i, out += bytes) {
+                const uint32_t c = SDL_MapRGB(surface->format, (in[i] >> 16) & 255, (in[i] >> 8) & 255, in[i] & 255);
+                std::memcpy(out, &c, bytes);  // the low bytes, as SDL stores a pixel of this size on this machine
             }
         }
-        previousRow = out;
-        previousY = y;
     }
-    return {wx1, wy1, wx2 - wx1, wy2 - wy1};
+    return {p.x + ox1, p.y + oy1, width, oy2 - oy1 + 1};
 }
 
 // Puts what changed on the screen: the window's bars and picture when all of it is due, else
@@ -121,7 +120,7 @@ void Present() {
     if (surface->w != lastW || surface->h != lastH) repaintAll = true;
     lastW = surface->w, lastH = surface->h;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    Placement p = Place();
+    AreaPlacement p = Place();
     SDL_Rect rect{0, 0, 0, 0};
     if (repaintAll) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
@@ -226,6 +225,13 @@ void SdlVideoPrepare() {
 
 void BkVideoOpen() {
     if (window || videoState <= 0) return;
+    const char* scaling = SDL_getenv("KVELIN_SCALE");
+    wholeScalesOnly = scaling && std::string(scaling) == "whole";
+    static bool told = false;  // a value not known is said once, not at every InitGraph
+    if (scaling && *scaling && !wholeScalesOnly && !told) {
+        std::fprintf(stderr, "kvelin: KVELIN_SCALE=%s is not known (whole, or unset); the picture fills the window\n", scaling);
+        told = true;
+    }
     int scale = 1;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
@@ -347,29 +353,91 @@ namespace {
 
 // SDL takes full screen as granted the moment it asks: it sizes the window's surface to the
 // screen at once. Without a window manager, or with one that refuses, the window itself stays
-// as it was, and the picture would be painted for a size that it does not have.
-bool FullScreenGranted(int screenW, int screenH) {
-    constexpr uint64_t kLongestWaitUs = 400000;
-    const uint64_t start = BkNowUs();
+// as it was, and the picture would be painted for a size that it does not have. The grant is
+// awaited on a clock of its own, so that the program's loop never stops for it.
+struct FullScreenRequest {
+    bool pending = false;
+    uint64_t sinceUs = 0;
+    int screenW = 0, screenH = 0;  // what a granted request gives the window
+    int windowW = 0, windowH = 0;  // the window to go back to when it is not granted
+};
+FullScreenRequest fullScreen;
+Uint32 fullScreenLookEvent = 0;  // SDL's user event number for "look at the request again"
+SDL_TimerID fullScreenTimer = 0;
+bool refusalTold = false;
+
+constexpr uint64_t kLongestGrantWaitUs = 400000;
+constexpr Uint32 kGrantLookMs = 10;
+
+// Runs on SDL's timer thread: it only wakes the main loop, which looks at the window itself.
+Uint32 WakeForGrantLook(Uint32 interval, void*) {
+    SDL_Event e{};
+    e.type = fullScreenLookEvent;
+    SDL_PushEvent(&e);
+    return interval;
+}
+
+void EndFullScreenRequest() {
+    fullScreen.pending = false;
+    if (fullScreenTimer) SDL_RemoveTimer(fullScreenTimer);
+    fullScreenTimer = 0;
+}
+
+// One line for the run, however often the player asks again: where nothing grants full
+// screen, every press is the same refusal.
+void TellRefusal() {
+    if (refusalTold) return;
+    refusalTold = true;
+    std::fprintf(stderr, "kvelin: full screen was not granted; the window stays\n");
+}
+
+void FullScreenRefused() {
+    EndFullScreenRequest();
+    TellRefusal();
+    SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, fullScreen.windowW, fullScreen.windowH);
+    SdlRepresent();
+}
+
+// Granted once the window system gives the window the screen's size; refused when it has
+// not within the longest wait.
+void LookAtFullScreenRequest() {
+    if (!fullScreen.pending || !window) return;
     int w = 0, h = 0;
-    if (!SdlRealWindowSize(window, w, h)) return true;
-    while (w != screenW || h != screenH) {
-        if (BkNowUs() - start >= kLongestWaitUs) return false;
-        SDL_Delay(10);
-        if (!SdlRealWindowSize(window, w, h)) return true;
+    if (!SdlRealWindowSize(window, w, h) || (w == fullScreen.screenW && h == fullScreen.screenH)) {
+        EndFullScreenRequest();
+        SdlRepresent();
+        return;
     }
-    return true;
+    if (BkNowUs() - fullScreen.sinceUs >= kLongestGrantWaitUs) FullScreenRefused();
 }
 
 }  // namespace
 
+bool SdlFullScreenEvent(const SDL_Event& e) {
+    if (fullScreenLookEvent == 0 || e.type != fullScreenLookEvent) return false;
+    LookAtFullScreenRequest();
+    return true;
+}
+
 void SdlToggleFullScreen() {
     if (!window) return;
+    // A request under way is answered first: presses meanwhile ask for nothing more.
+    if (fullScreen.pending) {
+        LookAtFullScreenRequest();
+        return;
+    }
     // The desktop's own mode: no mode switch, the page scaled by whole factors between black bars.
     if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
         if (SDL_SetWindowFullscreen(window, 0) != 0)
             std::fprintf(stderr, "kvelin: cannot leave full screen: %s\n", SDL_GetError());
         SdlRepresent();
+        return;
+    }
+    // A bare X server has nobody to grant the request: it is refused without asking, since
+    // the library's own ask and undo would hold the window for a fifth of a second each time.
+    if (SdlWindowManagerAbsent(window)) {
+        TellRefusal();
         return;
     }
     int w = 0, h = 0;
@@ -378,11 +446,16 @@ void SdlToggleFullScreen() {
     if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &screen) != 0) return;
     if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         std::fprintf(stderr, "kvelin: cannot switch full screen: %s\n", SDL_GetError());
-    } else if (!FullScreenGranted(screen.w, screen.h)) {
-        std::fprintf(stderr, "kvelin: full screen was not granted; the window stays\n");
-        SDL_SetWindowFullscreen(window, 0);
-        SDL_SetWindowSize(window, w, h);
+        SdlRepresent();
+        return;
     }
+    fullScreen = FullScreenRequest{true, BkNowUs(), screen.w, screen.h, w, h};
+    if (fullScreenLookEvent == 0) fullScreenLookEvent = SDL_RegisterEvents(1);
+    if (fullScreenLookEvent == static_cast<Uint32>(-1)) fullScreenLookEvent = 0;
+    if (fullScreenLookEvent != 0) fullScreenTimer = SDL_AddTimer(kGrantLookMs, WakeForGrantLook, nullptr);
+    LookAtFullScreenRequest();
+    // With no clock to look again, the request is taken as SDL takes it.
+    if (fullScreen.pending && fullScreenTimer == 0) EndFullScreenRequest();
     SdlRepresent();
 }
 
@@ -401,10 +474,11 @@ void SdlWindowToPage(int wx, int wy, int& px, int& py) {
         px = py = 0;
         return;
     }
+    // The window pixel under the pointer shows mostly one area pixel: that one is pointed at.
     double k = OutputPerWindow();
-    Placement p = Place();
-    px = std::clamp(static_cast<int>((wx * k - p.x) / p.scale), 0, kAreaW - 1);
-    py = std::clamp(static_cast<int>((wy * k - p.y) / p.scale), 0, kAreaH - 1);
+    AreaPlacement p = Place();
+    px = SourcePixelAt(static_cast<int>(std::floor(wx * k)) - p.x, kAreaW, p.w);
+    py = SourcePixelAt(static_cast<int>(std::floor(wy * k)) - p.y, kAreaH, p.h);
 }
 
 bool BkMousePresent() {
@@ -424,7 +498,7 @@ void BkMouseWarp(int x, int y) {
     SDL_GetWindowSize(window, &ww, &wh);
     if (gx < wx || gy < wy || gx >= wx + ww || gy >= wy + wh) return;
     double k = OutputPerWindow();
-    Placement p = Place();
-    SDL_WarpMouseInWindow(window, static_cast<int>((p.x + (x + 0.5) * p.scale) / k),
-                          static_cast<int>((p.y + (y + 0.5) * p.scale) / k));
+    AreaPlacement p = Place();
+    SDL_WarpMouseInWindow(window, static_cast<int>((p.x + OutputPixelOf(x, kAreaW, p.w) + 0.5) / k),
+                          static_cast<int>((p.y + OutputPixelOf(y, kAreaH, p.h) + 0.5) / k));
 }

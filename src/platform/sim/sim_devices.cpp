@@ -1,6 +1,7 @@
 // The simulated PC's devices: adapter, display, speaker, console, mouse, disk faults and memory.
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,14 +31,53 @@ int lastFrameHeight = 0;
 uint64_t framesShown = 0;
 double speakerHz = 0;
 int consoleAttr = -1;  // none set yet, so the first colour is always traced
+void (*frameHook)(const uint8_t*, int, int) = nullptr;  // SimSetFrameHookForTests
 
-std::string Upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
+// The file operations that --fault names, in FileOp order.
+constexpr const char* kFaultOps[] = {"open", "create", "read", "write", "close", "erase", "attr"};
+
+// "a, b or c".
+std::string JoinNames(const std::vector<std::string>& names, const char* lastSeparator) {
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) list += i + 1 == names.size() ? lastSeparator : ", ";
+        list += names[i];
+    }
+    return list;
 }
 
 }  // namespace
+
+// "none" is a machine without a graphics adapter: detection finds nothing.
+bool SimAdapterKnown(const std::string& name) {
+    for (const auto& a : kAdapters)
+        if (name == a.name) return true;
+    return name == "none";
+}
+
+std::string SimAdapterNames() {
+    std::vector<std::string> names;
+    for (const auto& a : kAdapters) names.push_back(a.name);
+    names.push_back("none");
+    return JoinNames(names, " or ");
+}
+
+int SimFaultOpByName(const std::string& op) {
+    for (int i = 0; i < static_cast<int>(std::size(kFaultOps)); ++i)
+        if (op == kFaultOps[i]) return i;
+    return -1;
+}
+
+std::string SimFaultOpNames(const char* lastSeparator) {
+    return JoinNames(std::vector<std::string>(std::begin(kFaultOps), std::end(kFaultOps)), lastSeparator);
+}
+
+std::string SimFaultName(const std::string& name) {
+    std::string upper = name;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
 
 void SimDevicesReset() {
     videoOpen = false;
@@ -62,8 +102,6 @@ bool BkVideoDetect(int& driver, int& mode) {
 
 void BkVideoOpen() { videoOpen = true; }
 void BkVideoClose() { videoOpen = false; }
-
-static void (*frameHook)(const uint8_t*, int, int) = nullptr;
 
 void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* palette) {
     lastFrame.assign(pixels, pixels + static_cast<size_t>(width) * height);
@@ -104,7 +142,7 @@ void BkHostPointer(bool) {}
 
 int BkFileFault(FileOp op, const std::string& name) {
     if (simOptions.faults.empty()) return 0;
-    std::string upper = Upper(name);
+    std::string upper = SimFaultName(name);
     for (const auto& f : simOptions.faults)
         if (f.op == static_cast<int>(op) && f.name == upper) return f.code;
     return 0;
@@ -121,5 +159,5 @@ int BkFileSaved(const std::string&) { return 0; }
 
 void SimAddFault(const std::string& op, const std::string& name, int code) {
     int n = SimFaultOpByName(op);
-    if (n >= 0) simOptions.faults.push_back({n, Upper(name), code});
+    if (n >= 0) simOptions.faults.push_back({n, SimFaultName(name), code});
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/dos/program_start.h"
 #include "platform/host/signals.h"
 #include "platform/host/standard_streams.h"
 #include "platform/machine/machine.h"
@@ -15,33 +16,21 @@
 
 SimOptions simOptions;
 
-void SimClockReset();
-void SimTraceReset(bool inMemory);
-
 namespace {
 
-// The file operations that --fault names, in FileOp order.
-constexpr const char* kFaultOps[] = {"open", "create", "read", "write", "close", "erase", "attr"};
-
-constexpr const char* kUsage =
-    "usage: kvelin-sim [options] [--] [program arguments]\n"
-    "  --script FILE        actions to play (keys, mouse, waits, screenshots)\n"
-    "  --trace FILE         write the machine's events there\n"
-    "  --memavail N         free memory in bytes (600000)\n"
-    "  --maxavail N         largest free block (memavail - 16)\n"
-    "  --no-mouse           no mouse driver\n"
-    "  --adapter A          vga, ega, cga, herc or none (vga)\n"
-    "  --fault OP:NAME:CODE make that file operation fail with that DOS error\n"
-    "                       (OP: open, create, read, write, close, erase, attr)\n"
-    "  --max-time MS        end the run after that much virtual time (3600000)\n"
-    "  --no-cursor          leave the mouse cursor out of screenshots\n";
-
-bool ParseNumber(const std::string& s, long long lo, long long hi, long long& out) {
-    long long v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size() || v < lo || v > hi) return false;
-    out = v;
-    return true;
+// The options, with the names of the devices' tables filled in.
+std::string Usage() {
+    return "usage: kvelin-sim [options] [--] [program arguments]\n"
+           "  --script FILE        actions to play (keys, mouse, waits, screenshots)\n"
+           "  --trace FILE         write the machine's events there\n"
+           "  --memavail N         free memory in bytes (600000)\n"
+           "  --maxavail N         largest free block (memavail - 16)\n"
+           "  --no-mouse           no mouse driver\n"
+           "  --adapter A          " + SimAdapterNames() + " (vga)\n"
+           "  --fault OP:NAME:CODE make that file operation fail with that DOS error\n"
+           "                       (OP: " + SimFaultOpNames(", ") + ")\n"
+           "  --max-time MS        end the run after that much virtual time (3600000)\n"
+           "  --no-cursor          leave the mouse cursor out of screenshots\n";
 }
 
 bool ParseFault(const std::string& text, SimOptions::Fault& fault, std::string& error) {
@@ -51,18 +40,16 @@ bool ParseFault(const std::string& text, SimOptions::Fault& fault, std::string& 
     std::string op = text.substr(0, a), name = text.substr(a + 1, b - a - 1), code = text.substr(b + 1);
     fault.op = SimFaultOpByName(op);
     if (fault.op < 0) {
-        error = "--fault: unknown operation \"" + op + "\" (open, create, read, write, close, erase or attr)";
+        error = "--fault: unknown operation \"" + op + "\" (" + SimFaultOpNames() + ")";
         return false;
     }
     if (name.empty()) return false;
     long long n = 0;
-    if (!ParseNumber(code, 1, 255, n)) {
+    if (!SimParseNumber(code, 1, 255, n)) {
         error = "--fault: the DOS error must be a number from 1 to 255, not \"" + code + "\"";
         return false;
     }
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    fault.name = name;
+    fault.name = SimFaultName(name);
     fault.code = static_cast<int>(n);
     error.clear();
     return true;
@@ -79,10 +66,12 @@ bool ReadFile(const std::string& path, std::string& text) {
 
 }  // namespace
 
-int SimFaultOpByName(const std::string& op) {
-    for (int i = 0; i < static_cast<int>(std::size(kFaultOps)); ++i)
-        if (op == kFaultOps[i]) return i;
-    return -1;
+bool SimParseNumber(const std::string& s, long long lo, long long hi, long long& out) {
+    long long v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
 }
 
 bool SimParseOptions(const std::vector<std::string>& args, SimOptions& o, std::vector<std::string>& programArgs,
@@ -114,7 +103,7 @@ bool SimParseOptions(const std::vector<std::string>& args, SimOptions& o, std::v
             o.tracePath = v;
         } else if (a == "--memavail" || a == "--maxavail") {
             if (!value(a, v)) return false;
-            if (!ParseNumber(v, 0, 1LL << 40, n)) {
+            if (!SimParseNumber(v, 0, 1LL << 40, n)) {
                 error = a + " needs a number of bytes, not \"" + v + "\"";
                 return false;
             }
@@ -128,8 +117,8 @@ bool SimParseOptions(const std::vector<std::string>& args, SimOptions& o, std::v
             o.mouse = false;
         } else if (a == "--adapter") {
             if (!value(a, v)) return false;
-            if (v != "vga" && v != "ega" && v != "cga" && v != "herc" && v != "none") {
-                error = "--adapter must be vga, ega, cga, herc or none, not \"" + v + "\"";
+            if (!SimAdapterKnown(v)) {
+                error = "--adapter must be " + SimAdapterNames() + ", not \"" + v + "\"";
                 return false;
             }
             o.adapter = v;
@@ -140,7 +129,7 @@ bool SimParseOptions(const std::vector<std::string>& args, SimOptions& o, std::v
             o.faults.push_back(f);
         } else if (a == "--max-time") {
             if (!value(a, v)) return false;
-            if (!ParseNumber(v, 0, 1LL << 40, n)) {
+            if (!SimParseNumber(v, 0, 1LL << 40, n)) {
                 error = "--max-time needs a number of milliseconds, not \"" + v + "\"";
                 return false;
             }
@@ -172,11 +161,11 @@ int SimMain(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc), programArgs;
     std::string error;
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::fputs(kUsage, stderr);
+        std::fputs(Usage().c_str(), stderr);
         return 0;
     }
     if (!SimParseOptions(args, simOptions, programArgs, error)) {
-        std::fprintf(stderr, "kvelin-sim: %s\n%s", error.c_str(), kUsage);
+        std::fprintf(stderr, "kvelin-sim: %s\n%s", error.c_str(), Usage().c_str());
         return 2;
     }
     if (!simOptions.scriptPath.empty()) {
@@ -198,5 +187,5 @@ int SimMain(int argc, char** argv) {
     InstallBreakSignals();
     std::vector<std::string> machineArgs = {"kvelin"};
     machineArgs.insert(machineArgs.end(), programArgs.begin(), programArgs.end());
-    MachineRun(machineArgs);
+    StartProgram(machineArgs);
 }

@@ -1,6 +1,5 @@
 // The script of the simulated PC: its lines parsed into actions, and the engine that runs them
 // at idle points and when a `wait` has run out.
-#include <charconv>
 #include <csignal>
 #include <cstdint>
 #include <sstream>
@@ -15,13 +14,13 @@
 
 namespace {
 
-enum class ActKind { Keys, Mouse, Buttons, Click, Wait, Screenshot, Pixel, Suspend, Signal };
+enum class ActKind { Keys, Mouse, Buttons, Click, Touch, Lift, Tap, Wait, Screenshot, Pixel, Suspend, Signal };
 
 struct Action {
     ActKind kind;
     int line = 0;
     std::vector<unsigned char> codes;  // Keys
-    int x = 0, y = 0;                  // Mouse, Pixel
+    int x = 0, y = 0;                  // Mouse, Touch, Tap, Pixel
     int mask = 0;                      // Buttons; the signal number of Signal
     uint64_t ms = 0;                   // Wait
     std::string path;                  // Screenshot
@@ -33,14 +32,6 @@ std::vector<Action> actions;
 size_t nextAction = 0;
 bool awaitIdle = true;        // input ran (or none yet): the rest waits for the program to idle
 uint64_t waitEndUs = kNoWake;  // a `wait` is running until then
-
-bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
-    long long v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size() || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
 
 std::vector<std::string> Words(const std::string& s) {
     std::istringstream in(s);
@@ -96,7 +87,7 @@ bool ParseLine(const std::string& raw, int lineNo, std::vector<Action>& out, std
         if (args.empty()) return fail("code needs one or more numbers from 0 to 255");
         a.kind = ActKind::Keys;
         for (auto& s : args) {
-            if (!ParseInt(s, 0, 255, v)) return fail("bad code \"" + s + "\" (a number from 0 to 255)");
+            if (!SimParseNumber(s, 0, 255, v)) return fail("bad code \"" + s + "\" (a number from 0 to 255)");
             a.codes.push_back(static_cast<unsigned char>(v));
         }
     } else if (verb == "type") {
@@ -106,11 +97,34 @@ bool ParseLine(const std::string& raw, int lineNo, std::vector<Action>& out, std
         a.kind = ActKind::Keys;
         if (!TextCodes(rest, a.codes)) return fail("type: a character of the text is not in code page 852");
     } else if (verb == "mouse") {
-        if (args.size() != 2 || !ParseInt(args[0], -100000, 100000, v) || !ParseInt(args[1], -100000, 100000, w))
+        if (args.size() != 2 || !SimParseNumber(args[0], -100000, 100000, v) || !SimParseNumber(args[1], -100000, 100000, w))
             return fail("mouse needs X and Y, whole numbers");
         a.kind = ActKind::Mouse;
         a.x = static_cast<int>(v);
         a.y = static_cast<int>(w);
+    } else if (verb == "tap") {
+        if ((args.size() != 2 && args.size() != 3) || !SimParseNumber(args[0], -100000, 100000, v) ||
+            !SimParseNumber(args[1], -100000, 100000, w))
+            return fail("tap needs X and Y, whole numbers, and may take a time in milliseconds");
+        a.x = static_cast<int>(v);
+        a.y = static_cast<int>(w);
+        if (args.size() == 2) {
+            a.kind = ActKind::Tap;
+            out.push_back(a);
+            return true;
+        }
+        long long ms = 0;
+        if (!SimParseNumber(args[2], 0, 1000000000, ms)) return fail("tap: the time is milliseconds, a whole number");
+        // A finger down for exactly that long: the touch, the time, then the lift.
+        Action touch = a, wait = a, lift = a;
+        touch.kind = ActKind::Touch;
+        wait.kind = ActKind::Wait;
+        wait.ms = static_cast<uint64_t>(ms);
+        lift.kind = ActKind::Lift;
+        out.push_back(touch);
+        out.push_back(wait);
+        out.push_back(lift);
+        return true;
     } else if (verb == "press" || verb == "release" || verb == "click") {
         if (!args.empty()) return fail(verb + " takes nothing after it");
         if (verb == "click") {
@@ -120,11 +134,11 @@ bool ParseLine(const std::string& raw, int lineNo, std::vector<Action>& out, std
             a.mask = verb == "press" ? 1 : 0;
         }
     } else if (verb == "buttons") {
-        if (args.size() != 1 || !ParseInt(args[0], 0, 7, v)) return fail("buttons needs a mask from 0 to 7");
+        if (args.size() != 1 || !SimParseNumber(args[0], 0, 7, v)) return fail("buttons needs a mask from 0 to 7");
         a.kind = ActKind::Buttons;
         a.mask = static_cast<int>(v);
     } else if (verb == "hold") {
-        if (args.size() != 1 || !ParseInt(args[0], 0, 1000000000, v))
+        if (args.size() != 1 || !SimParseNumber(args[0], 0, 1000000000, v))
             return fail("hold needs a time in milliseconds, a whole number");
         // Held for exactly that long: the press, the time, then the release.
         Action press = a, wait = a, release = a;
@@ -139,7 +153,7 @@ bool ParseLine(const std::string& raw, int lineNo, std::vector<Action>& out, std
         out.push_back(release);
         return true;
     } else if (verb == "wait") {
-        if (args.size() != 1 || !ParseInt(args[0], 0, 1000000000, v))
+        if (args.size() != 1 || !SimParseNumber(args[0], 0, 1000000000, v))
             return fail("wait needs a time in milliseconds, a whole number");
         a.kind = ActKind::Wait;
         a.ms = static_cast<uint64_t>(v);
@@ -150,7 +164,7 @@ bool ParseLine(const std::string& raw, int lineNo, std::vector<Action>& out, std
         a.kind = ActKind::Screenshot;
         a.path = args[0];
     } else if (verb == "pixel") {
-        if (args.size() != 2 || !ParseInt(args[0], 0, 639, v) || !ParseInt(args[1], 0, 479, w))
+        if (args.size() != 2 || !SimParseNumber(args[0], 0, 639, v) || !SimParseNumber(args[1], 0, 479, w))
             return fail("pixel needs X from 0 to 639 and Y from 0 to 479");
         a.kind = ActKind::Pixel;
         a.x = static_cast<int>(v);
@@ -160,7 +174,7 @@ bool ParseLine(const std::string& raw, int lineNo, std::vector<Action>& out, std
         a.kind = ActKind::Suspend;
     } else if (verb == "signal") {
         // The signals that the host turns into a break; others would end the simulator itself.
-        if (args.size() != 1 || !ParseInt(args[0], 1, 64, v) || (v != SIGHUP && v != SIGINT && v != SIGTERM))
+        if (args.size() != 1 || !SimParseNumber(args[0], 1, 64, v) || (v != SIGHUP && v != SIGINT && v != SIGTERM))
             return fail("signal needs 1 (hang-up), 2 (interrupt) or 15 (terminate)");
         a.kind = ActKind::Signal;
         a.mask = static_cast<int>(v);
@@ -190,6 +204,21 @@ void RunAction(const Action& a) {
         MouseDevButtons(1);
         MouseDevButtons(0);
         break;
+    case ActKind::Touch:
+        MouseDevMove(a.x, a.y);
+        MouseDevButtons(1);
+        break;
+    case ActKind::Lift:
+        MouseDevButtons(0);
+        MouseDevTouchEnded();
+        break;
+    case ActKind::Tap:
+        // As a click: the device keeps the press for the next sample, which sees the tap where it was.
+        MouseDevMove(a.x, a.y);
+        MouseDevButtons(1);
+        MouseDevButtons(0);
+        MouseDevTouchEnded();
+        break;
     case ActKind::Wait:
         waitEndUs = simNowUs + a.ms * 1000;
         break;
@@ -218,7 +247,7 @@ void RunAction(const Action& a) {
 // A signal counts as input: the script then waits for the program to idle after its break.
 bool IsInput(ActKind k) {
     return k == ActKind::Keys || k == ActKind::Mouse || k == ActKind::Buttons || k == ActKind::Click ||
-           k == ActKind::Signal;
+           k == ActKind::Touch || k == ActKind::Lift || k == ActKind::Tap || k == ActKind::Signal;
 }
 
 }  // namespace

@@ -26,16 +26,30 @@ struct SimOptions {
 
 extern SimOptions simOptions;
 extern uint64_t simNowUs;  // the virtual clock
+void SimClockReset();      // the clock back to 0
 
+// ---- the command line ----
 // Parses the simulator's options; programArgs gets what follows them (or "--").
 // On a bad option returns false with a message for stderr.
 bool SimParseOptions(const std::vector<std::string>& args, SimOptions& options,
                      std::vector<std::string>& programArgs, std::string& error);
+// A whole decimal number from lo to hi that is all of s, as the options and the script take them.
+bool SimParseNumber(const std::string& s, long long lo, long long hi, long long& out);
+
+// ---- the devices' tables, as --adapter and --fault name them ----
+// What --adapter accepts, "none" included.
+bool SimAdapterKnown(const std::string& name);
+std::string SimAdapterNames();  // "vga, ega, cga, herc or none"
 // A fault op's name ("open", ...) as its FileOp number, or -1.
 int SimFaultOpByName(const std::string& op);
+// "open, create, read, write, close, erase or attr" (with another word before the last one).
+std::string SimFaultOpNames(const char* lastSeparator = " or ");
+// A file name as the fault table compares it: upper-cased, as DOS sees names.
+std::string SimFaultName(const std::string& name);
 
 // ---- the trace ----
 bool SimOpenTrace(const std::string& path, std::string& error);
+void SimTraceReset(bool inMemory);  // no trace file; inMemory keeps the lines for SimTraceText
 void SimTrace(const std::string& event);  // "<ms with three decimals> <event>"
 void SimFlushTrace();
 // Ends the run from inside the simulator (script used up, time cap, spinning): writes the

@@ -18,6 +18,7 @@ FILE* traceFile = nullptr;
 bool traceInMemory = false;  // tests read the trace back instead of a file
 std::string traceMemory;
 bool exitTraced = false;
+void (*exitHook)(int) = nullptr;  // SimSetExitHookForTests
 
 }  // namespace
 
@@ -65,11 +66,11 @@ std::string SimTraceText() { return traceMemory; }
 
 void BkEvent(const std::string& text) { SimTrace(text); }
 
-static void (*exitHook)(int) = nullptr;
-
 void SimSetExitHookForTests(void (*hook)(int code)) { exitHook = hook; }
 
-[[noreturn]] static void Finish(int code) {
+namespace {
+
+[[noreturn]] void Finish(int code) {
     if (!exitTraced) SimTrace("exit " + std::to_string(code));
     SimFlushTrace();
     std::fflush(stdout);
@@ -77,6 +78,8 @@ void SimSetExitHookForTests(void (*hook)(int code)) { exitHook = hook; }
     if (exitHook) exitHook(code);
     _exit(code);
 }
+
+}  // namespace
 
 void BkExit(int code) { Finish(code); }
 

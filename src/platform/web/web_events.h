@@ -7,5 +7,6 @@ enum PageEvent {
     kPageMove = 2,     // the pointer moved: a, b its place on the page
     kPageButtons = 3,  // the buttons changed: a the driver's mask, b, c the place
     kPageBreak = 4,    // the page is closing: the program takes its break
-    kPageSuspend = 5,  // the page is out of sight: the program saves what a break would, and goes on
+    kPageTouchEnd = 5, // the last finger lifted (touch has no hover)
+    kPageSuspend = 6,  // the page is out of sight: the program saves what a break would, and goes on
 };

@@ -58,6 +58,7 @@ bool WebTakeEvents() {
             MouseDevButtons(nums[0]);
             break;
         case kPageBreak: RequestBreak(0); break;
+        case kPageTouchEnd: MouseDevTouchEnded(); break;
         case kPageSuspend: suspendAsked = true; continue;
         default: continue;
         }

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/machine.h"
+#include "platform/dos/program_start.h"
 #include "platform/web/web_backend.h"
 
 namespace {
@@ -20,5 +20,5 @@ int main() {
     std::vector<std::string> args = {"kvelin"};
     for (const char* name : {"nolog", "nomouse"})
         if (kv_switch(name)) args.push_back(std::string("/") + name);
-    MachineRun(args);
+    StartProgram(args);
 }

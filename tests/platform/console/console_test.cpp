@@ -86,10 +86,31 @@ TEST(TerminalTest, TextOnATerminalAndElsewhere) {
              {std::string("\x7f\x01", 2), "⌂☺"},
          }) {
         SCOPED_TRACE(tc.onTerminal);
-        EXPECT_EQ(TerminalText(tc.cp852, true), tc.onTerminal);
+        EXPECT_EQ(TerminalText(tc.cp852, "UTF-8"), tc.onTerminal);
         // Into a file or a pipe the bytes go unchanged.
-        EXPECT_EQ(TerminalText(tc.cp852, false), tc.cp852);
+        EXPECT_EQ(TerminalText(tc.cp852, ""), tc.cp852);
     }
+}
+
+// A terminal whose locale is not UTF-8 gets what it can show: its own code page where that has
+// the letter, the letter without its accent where it has not, never bytes it would misread.
+TEST(TerminalTest, TextInTheLocalesOwnEncoding) {
+    const std::string czech = std::string("Příliš žluťoučký kůň úpěl ďábelské ódy ■ «»"_cp);
+    struct EncodingCase {
+        const char* codeset;
+        std::string shown;
+    };
+    for (const EncodingCase& ec : {
+             EncodingCase{"ANSI_X3.4-1968", "Prilis zlutoucky kun upel dabelske ody # <<>>"},
+             // Latin-2 has the Czech letters, not the block or the guillemets.
+             {"ISO-8859-2", "P\xf8\xedli\xb9 \xbelu\xbbou\xe8k\xfd k\xf9\xf2 \xfap\xecl \xef\xe1" "belsk\xe9 \xf3" "dy # <<>>"},
+             {"utf8", "Příliš žluťoučký kůň úpěl ďábelské ódy ■ «»"},
+         }) {
+        SCOPED_TRACE(ec.codeset);
+        EXPECT_EQ(TerminalText(czech, ec.codeset), ec.shown);
+    }
+    // Control bytes stay harmless where their glyphs cannot be shown.
+    EXPECT_EQ(TerminalText("\x1b[2J\x07", "ANSI_X3.4-1968"), "?[2J");
 }
 
 TEST(TerminalTest, DosColoursAsSgrCodes) {

@@ -9,6 +9,7 @@
 
 #include "graph_test_fixture.h"
 #include "platform/backend.h"
+#include "platform/graph/graph_draw.h"
 #include "platform/graph/graph_driver.h"
 #include "platform/machine/machine.h"
 #include "platform/sim/sim_state.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "graph_test_fixture.h"
+#include "platform/graph/graph_draw.h"
 #include "platform/machine/machine.h"
 
 using GraphViewport = GraphPageTest;

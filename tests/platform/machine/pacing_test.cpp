@@ -52,17 +52,21 @@ TEST_F(Pacing, AShortClickCountsOnceAndIsSeenByEveryCallOfThatPass) {
     EXPECT_EQ(clicks, 0) << "the released button is not seen again";
 }
 
-TEST_F(Pacing, AHeldButtonRepeatsEvery125Milliseconds) {
+TEST_F(Pacing, AHeldButtonRepeatsAfterHalfASecondThenEvery125Milliseconds) {
     int buttons = 0;
     ASSERT_TRUE(MouseReset(buttons));
-    Script("hold 500\nwait 100000\n");
+    Script("hold 950\nwait 100000\n");
     std::vector<uint64_t> reports;
     uint64_t start = BkNowUs();
-    while (BkNowUs() - start < 1000000) {
+    while (BkNowUs() - start < 1500000) {
         if (WaitTurnEnds()) reports.push_back(BkNowUs());
     }
-    ASSERT_EQ(reports.size(), 4u);
-    for (size_t i = 1; i < reports.size(); ++i) {
+    // The press, its first repeat at 500 ms, then three more 125 ms apart, each at the first
+    // turn after it is due.
+    ASSERT_EQ(reports.size(), 5u);
+    EXPECT_GE(reports[1] - reports[0], 500000u);
+    EXPECT_LT(reports[1] - reports[0], 500000u + kRefreshUs);
+    for (size_t i = 2; i < reports.size(); ++i) {
         EXPECT_GE(reports[i] - reports[i - 1], 125000u);
         EXPECT_LT(reports[i] - reports[i - 1], 125000u + kRefreshUs);
     }

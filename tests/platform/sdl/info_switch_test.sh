@@ -15,7 +15,7 @@ while IFS='|' read -r args code line log; do
   dir=$work/case
   rm -rf "$dir" && mkdir "$dir" && : >"$dir/kvelin.exe"
   # No display: the window cannot open, which a run that answers --help never notices.
-  (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+  (cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
     "$kvelin" $args >out.txt 2>err.txt)
   rc=$?
   got_log=no
@@ -38,3 +38,10 @@ done <<'CASES'
 /nomouse --help|1|Nelze aktivovat graficky mod VGA|yes
 CASES
 [ "$failures" = 0 ] || fail "$failures of the argument cases"
+
+# --help in the locale's encoding: a terminal that shows only ASCII gets the unaccented letters.
+LC_ALL=C "$kvelin" --help >"$work/c.txt"
+grep -qxF "Použití: kvelin [/nolog] [/nomouse]" "$work/c.txt" && fail "--help under LC_ALL=C is UTF-8"
+grep -qxF "Pouziti: kvelin [/nolog] [/nomouse]" "$work/c.txt" || fail "--help under LC_ALL=C: $(sed -n 3p "$work/c.txt" | od -c | head -n 2)"
+LC_ALL=C grep -q "$(printf '[\200-\377]')" "$work/c.txt" && fail "--help under LC_ALL=C has bytes beyond ASCII"
+echo "ok: kvelin --help under LC_ALL=C is plain ASCII: \"$(sed -n 3p "$work/c.txt")\""

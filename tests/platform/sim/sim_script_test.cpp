@@ -82,6 +82,9 @@ TEST(SimScript, BadLinesAreNamedWithTheirNumbers) {
         {"click now", "line 1: click takes nothing after it"},
         {"buttons 8", "line 1: buttons needs a mask from 0 to 7"},
         {"buttons", "line 1: buttons needs a mask from 0 to 7"},
+        {"tap 10", "line 1: tap needs X and Y, whole numbers, and may take a time in milliseconds"},
+        {"tap 10 20 30 40", "line 1: tap needs X and Y, whole numbers, and may take a time in milliseconds"},
+        {"tap 10 20 -1", "line 1: tap: the time is milliseconds, a whole number"},
         {"hold", "line 1: hold needs a time in milliseconds, a whole number"},
         {"hold -5", "line 1: hold needs a time in milliseconds, a whole number"},
         {"wait 1s", "line 1: wait needs a time in milliseconds, a whole number"},
@@ -102,7 +105,7 @@ TEST(SimScript, BadLinesAreNamedWithTheirNumbers) {
 
 TEST(SimScript, GoodLinesOfEveryKindLoad) {
     const char* lines[] = {"mouse 10 20", "mouse -5 9999", "press", "release", "click", "buttons 3",
-                           "hold 200", "wait 0", "wait 100", "screenshot a.png", "screenshot B.PNG",
+                           "hold 200", "tap 5 6", "tap -5 9999 450", "wait 0", "wait 100", "screenshot a.png", "screenshot B.PNG",
                            "pixel 0 0", "pixel 639 479"};
     for (const char* line : lines) {
         std::string error;

@@ -4,7 +4,8 @@ import { run, ok, fail } from '../lib/harness.mjs';
 
 run(async (t) => {
   const files = { 'kvelin.ini': 'x\r\n1\r\n' };
-  const steps = ['screenshot dialog.png', 'key a', 'screenshot repaired.png'];
+  // The touch that brings the bar up lifts with no hover left: the menu after the repair draws no cursor.
+  const steps = ['screenshot dialog.png', 'tap 320 200', 'key a', 'screenshot repaired.png'];
   const sim = t.simulate([...steps, 'key k'], { files });
   if (sim.rc !== 0) fail(`the simulated PC ended with ${sim.rc}: ${sim.stderr}`);
   const browser = await t.launch();

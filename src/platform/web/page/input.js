@@ -74,10 +74,16 @@ canvas.addEventListener('pointerdown', (e) => {
 canvas.addEventListener('pointermove', (e) => {
   if (current) sendButtons(e, e.pointerType === 'touch' ? buttons : e.buttons & 7);
 });
+// Touch has no hover: when the last finger lifts, the program's pointer leaves the items.
+const fingers = new Set();
+canvas.addEventListener('pointerdown', (e) => { if (e.pointerType === 'touch') fingers.add(e.pointerId); });
 for (const type of ['pointerup', 'pointercancel']) {
   canvas.addEventListener(type, (e) => {
     e.preventDefault();
     sendButtons(e, maskOf(e));
+    if (e.pointerType === 'touch' && fingers.delete(e.pointerId) && fingers.size === 0 && current) {
+      current.push({ t: EVENT.TOUCHEND });
+    }
   });
 }
 canvas.addEventListener('contextmenu', (e) => e.preventDefault());

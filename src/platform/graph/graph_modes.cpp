@@ -1,4 +1,4 @@
-// The graphics library's state and its life cycle: driver registration, InitGraph, modes, errors.
+// The graphics library's life cycle: driver registration, InitGraph, modes and their errors.
 #include "platform/graph.h"
 
 #include <cstring>
@@ -7,35 +7,20 @@
 #include "platform/graph/graph_draw.h"
 #include "platform/graph/graph_driver.h"
 #include "platform/graph/graph_state.h"
+#include "platform/graph/graph_text.h"
 #include "platform/machine/machine.h"
 #include "platform/console/textscreen.h"
 
-const uint32_t kEgaColours[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
+namespace {
 
-GraphPage graphPage = {
-    {},
-    {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF},
-};
-GraphSettings graphSettings;
-bool graphInitialised = false;
-int graphLastError = grOk;
-
-static bool driverRegistered = false;  // RegisterBGIdriver accepted the EGA/VGA image
-static int graphMode = VGAHi;          // the mode InitGraph or SetGraphMode chose
+bool driverRegistered = false;  // RegisterBGIdriver accepted the EGA/VGA image
+int graphMode = VGAHi;          // the mode InitGraph or SetGraphMode chose
 
 // Adapters other than VGA that detection can report; EGA's best mode is 1 (640 x 350).
 constexpr int kDriverCga = 1, kDriverEga = 3, kDriverHerc = 7;
 constexpr int kModeEgaHi = 1;
 
-bool GraphReady() {
-    if (graphInitialised) return true;
-    graphLastError = grNoInitGraph;
-    return false;
-}
+}  // namespace
 
 int RegisterBGIdriver(const unsigned char* image, std::size_t size) {
     if (!DriverImageValid(image, size)) {
@@ -46,25 +31,18 @@ int RegisterBGIdriver(const unsigned char* image, std::size_t size) {
     return VGA;
 }
 
-void ResetGraphSettings() {
-    int oldBk = graphSettings.bkColor;
-    graphSettings = GraphSettings{};
-    std::memset(graphSettings.fillPattern, 0xFF, sizeof graphSettings.fillPattern);
-    if (std::memcmp(graphPage.palette, kEgaColours, sizeof kEgaColours) != 0) {
-        std::memcpy(graphPage.palette, kEgaColours, sizeof kEgaColours);
-        MarkPageChanged();
-    }
-    if (oldBk != 0) BkEvent("bkcolor 0");
-}
+namespace {
 
 // A fresh page in the default settings, as a new graphics mode starts.
-static void StartGraphicsPage() {
+void StartGraphicsPage() {
     ResetGraphSettings();
     ResetTextSettings();
     std::memset(graphPage.pixels, 0, sizeof graphPage.pixels);
     StampRect(0, 0, kPageWidth - 1, kPageHeight - 1);
     MarkPageChanged();
 }
+
+}  // namespace
 
 void InitGraph(int& driver, int& mode, const std::string& /*path: no driver file is ever read*/) {
     int detectedDriver = 0, detectedMode = 0;

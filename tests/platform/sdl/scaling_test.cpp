@@ -1,0 +1,159 @@
+// The window's picture: where the area lands at each window size, how sharp its resampling is, and where a click lands.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_scaling.h"
+
+namespace {
+
+std::string Size(int w, int h) { return std::to_string(w) + " x " + std::to_string(h); }
+
+TEST(WindowScaling, ThePictureIsTheLargest4By3RectangleWholeWhereOneFills) {
+    struct Case {
+        int outW, outH;
+        bool wholeOnly;
+        AreaPlacement want;
+    };
+    const Case cases[] = {
+        // The sizes the window opens at, and a whole scale on a screen that fits it exactly.
+        {640, 480, false, {0, 0, 640, 480, 1}},
+        {1280, 960, false, {0, 0, 1280, 960, 2}},
+        {1921, 1441, false, {0, 0, 1920, 1440, 3}},  // a pixel over is still the whole scale
+        // Full screen on a 1366 x 768 laptop, a maximised window on 1920 x 1080, a tall one.
+        {1366, 768, false, {171, 0, 1024, 768, 0}},
+        {1920, 1080, false, {240, 0, 1440, 1080, 0}},
+        {1920, 1017, false, {282, 0, 1356, 1017, 0}},
+        {800, 1000, false, {0, 200, 800, 600, 0}},
+        // Smaller than the area: made smaller, also for whole scales.
+        {320, 240, false, {0, 0, 320, 240, 0}},
+        {500, 480, true, {0, 52, 500, 375, 0}},
+        // Whole scales only: the largest that fits, centred.
+        {1366, 768, true, {363, 144, 640, 480, 1}},
+        {1920, 1080, true, {320, 60, 1280, 960, 2}},
+        {2000, 1500, true, {40, 30, 1920, 1440, 3}},
+    };
+    for (const Case& c : cases) {
+        AreaPlacement p = PlaceArea(c.outW, c.outH, c.wholeOnly);
+        std::string what = Size(c.outW, c.outH) + (c.wholeOnly ? " whole" : "");
+        EXPECT_EQ(p.x, c.want.x) << what;
+        EXPECT_EQ(p.y, c.want.y) << what;
+        EXPECT_EQ(p.w, c.want.w) << what;
+        EXPECT_EQ(p.h, c.want.h) << what;
+        EXPECT_EQ(p.whole, c.want.whole) << what;
+    }
+}
+
+// Targets across the scales a window meets, whole ones among them.
+const int kTargets[] = {320, 500, 640, 800, 1024, 1099, 1280, 1356, 1440, 1920, 2560, 3000};
+
+TEST(WindowScaling, EverySourcePixelIsWithinOnePixelOfItsNeighboursWidth) {
+    for (int target : kTargets) {
+        if (target < 640) continue;
+        std::vector<int> width(640, 0);
+        for (int i = 0; i < target; ++i) ++width[SourcePixelAt(i, 640, target)];
+        auto [lo, hi] = std::minmax_element(width.begin(), width.end());
+        EXPECT_LE(*hi - *lo, 1) << target;
+        EXPECT_GE(*lo, 1) << target;
+    }
+}
+
+// How much of source pixel a output pixel i shows, out of 256.
+int ShareOf(const AxisSamples& s, int i, int a) {
+    if (s.first[i] == a) return 256 - s.weight[i];
+    if (s.first[i] + 1 == a) return s.weight[i];
+    return 0;
+}
+
+// A click lands on the area pixel whose colour the window pixel under it mostly shows: one
+// device pixel inside an item's edge picks the item, one outside does not.
+TEST(WindowScaling, APointerPicksThePixelItsWindowPixelMostlyShows) {
+    for (int target : kTargets) {
+        AxisSamples s = SampleAxis(640, target);
+        for (int i = 0; i < target; ++i) {
+            const int at = SourcePixelAt(i, 640, target);
+            if (s.weight[i] < 128) {
+                EXPECT_EQ(at, s.first[i]) << target << " at " << i;
+            } else if (s.weight[i] > 128) {
+                EXPECT_EQ(at, s.first[i] + 1) << target << " at " << i;
+            }
+        }
+        if (target < 640) continue;
+        // The main menu's area begins at x 90: the first window pixel that shows it (mostly)
+        // points at it, the one before at 89.
+        int inside = 0;
+        while (SourcePixelAt(inside, 640, target) < 90) ++inside;
+        EXPECT_EQ(SourcePixelAt(inside - 1, 640, target), 89) << target;
+        EXPECT_GE(ShareOf(s, inside, 90), 128) << target;
+        EXPECT_LE(ShareOf(s, inside - 1, 90), 128) << target;
+        // Moving the desktop's pointer to a pixel puts it where a click picks that pixel.
+        for (int x : {0, 11, 89, 90, 455, 639}) EXPECT_EQ(SourcePixelAt(OutputPixelOf(x, 640, target), 640, target), x) << target;
+    }
+}
+
+// One row of the area painted alone at a target width.
+std::vector<uint32_t> ScaledRow(const std::vector<uint32_t>& row, int target) {
+    AxisSamples cols = SampleAxis(640, target), rows = SampleAxis(1, 1);
+    const uint32_t* rowPointer = row.data();
+    std::vector<uint32_t> out(target, 0);
+    ScaleArea(cols, rows, &rowPointer, 0, 0, target - 1, 0, out.data(), target);
+    return out;
+}
+
+TEST(WindowScaling, WholeScalesShowOnlyTheAreasColoursEachPixelRepeated) {
+    std::vector<uint32_t> row(640);
+    for (int x = 0; x < 640; ++x) row[x] = 0xFF000000u | static_cast<uint32_t>((x * 2654435761u) & 0xFFFFFF);
+    for (int k : {1, 2, 3, 4}) {
+        std::vector<uint32_t> out = ScaledRow(row, 640 * k);
+        for (int i = 0; i < 640 * k; ++i) ASSERT_EQ(out[i], row[i / k]) << k << " at " << i;
+    }
+}
+
+TEST(WindowScaling, BetweenWholeScalesOnlyTheEdgesBetweenPixelsMix) {
+    // Black and white halves: one edge, at x 320.
+    std::vector<uint32_t> row(640, 0xFF000000u);
+    std::fill(row.begin() + 320, row.end(), 0xFFFFFFFFu);
+    for (int target : {800, 1024, 1356, 1440, 1920}) {
+        std::vector<uint32_t> out = ScaledRow(row, target);
+        int mixed = 0;
+        for (uint32_t c : out) mixed += c != 0xFF000000u && c != 0xFFFFFFFFu;
+        EXPECT_LE(mixed, 1) << target;  // a sharp edge: at most one pixel between
+    }
+}
+
+// The backdrop's fine pattern (every other pixel lit) must look even: its brightness seen
+// through a window one period wide, slid along the row, may swing about half as far as
+// nearest-pixel scaling makes it (0.375 to 0.42 at these widths, columns of two widths side by
+// side that show as bands).
+TEST(WindowScaling, AFinePatternStaysEvenBetweenWholeScales) {
+    std::vector<uint32_t> row(640);
+    for (int x = 0; x < 640; ++x) row[x] = x % 2 ? 0xFFFFFFFFu : 0xFF000000u;
+    for (int target : {800, 1024, 1099, 1356}) {
+        std::vector<uint32_t> out = ScaledRow(row, target);
+        const double period = 2.0 * target / 640;
+        double lo = 1e9, hi = -1e9;
+        for (double t = 0; t + period <= target; t += 0.25) {
+            double sum = 0;
+            for (int i = static_cast<int>(t); i < t + period; ++i)
+                sum += (out[i] & 0xFF) / 255.0 * (std::min(t + period, i + 1.0) - std::max(t, double(i)));
+            lo = std::min(lo, sum / period);
+            hi = std::max(hi, sum / period);
+        }
+        EXPECT_LT(hi - lo, 0.2) << target << ": brightness from " << lo << " to " << hi;
+    }
+}
+
+TEST(WindowScaling, MixingGoesAllTheWayFromOneColourToTheOther) {
+    EXPECT_EQ(MixColours(0xFF102030u, 0xFF102030u, 100), 0xFF102030u);
+    EXPECT_EQ(MixColours(0xFF000000u, 0xFFFFFFFFu, 0), 0xFF000000u);
+    EXPECT_EQ(MixColours(0xFF000000u, 0xFFFFFFFFu, 256), 0xFFFFFFFFu);
+    EXPECT_EQ(MixColours(0xFF000000u, 0xFFFFFFFFu, 128), 0xFF7F7F7Fu);
+    EXPECT_EQ(MixColours(0xFFFF0000u, 0xFF0000FFu, 64), 0xFFBF003Fu);
+}
+
+}  // namespace
