@@ -80,6 +80,7 @@ void RunMainCyclePass() {
 
 void ProgramMain() {
     SetBreakHandler(EndOnBreak);
+    SetSuspendHandler(SaveOnSuspend);
     StartUp();
     for (;;) RunMainCyclePass();
 }

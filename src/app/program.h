@@ -8,3 +8,5 @@ void ShowFarewell();
 
 // The break handler: ends the program as the main menu's quick quit does.
 void EndOnBreak();
+// The suspend handler: the settings saved as the break would save them, and the run goes on.
+void SaveOnSuspend();

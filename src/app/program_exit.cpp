@@ -43,3 +43,11 @@ void EndOnBreak() {
     }
     QuitProgram("Konec programu ...");
 }
+
+// A host that may end the program without a break (a page out of sight) gets the file that the
+// break would write, and nothing in the run log: the same settings, only sooner. Not before the
+// first pass has loaded them, not while a repair question holds the file open, not once a quit
+// has saved them.
+void SaveOnSuspend() {
+    if (graphicsActive && !firstPass && settingsFile.slot < 0) StoreSettingsQuietly("kvelin.ini");
+}

@@ -24,3 +24,10 @@ int32_t MaxAvail();
 // inside it ends with 0 for a closed window and 128 + the signal number for a signal.
 using BreakHandler = void (*)();
 void SetBreakHandler(BreakHandler handler);
+
+// The host may end the program soon without a break (a page put out of sight, which a browser
+// may discard with its tab or close with itself): the handler that the program installs saves
+// what the break would save, and the program goes on where it was. It runs at a wait or a
+// look at the input, between two of the program's steps, never inside one.
+using SuspendHandler = void (*)();
+void SetSuspendHandler(SuspendHandler handler);

@@ -46,6 +46,15 @@ void WriteSettings(const std::string& upperName) {
 
 }  // namespace
 
+void StoreSettingsQuietly(const std::string& name) {
+    (void)SetFAttr(UpperName(name), faArchive);
+    Assign(settingsFile, name);
+    if (Rewrite(settingsFile) != 0) return;
+    (void)WriteLn(settingsFile, soundOn == 1 ? "1" : "0");
+    (void)WriteLn(settingsFile, musicOn == 1 ? "1" : "0");
+    (void)Close(settingsFile);
+}
+
 void CheckSettingsFile(const std::string& name) {
     LogStep("Probiha kontrola konfiguracniho souboru", logStepCounter);
     const std::string upperName = UpperName(name);

@@ -167,6 +167,28 @@ try {
   row('web: navigation to the first frame, beyond 1776 ms', '< 300 ms', `${first.toFixed(0)} ms`, first < 300);
   note(`first frame beyond the pauses, three loads: ${firsts.map((v) => v.toFixed(0)).join(', ')} ms`);
 
+  // The same from the service worker's cache, offline: a first load installs the worker, then
+  // three reloads with the page's network cut; the median.
+  {
+    const bc = await browser();
+    const page = await open(bc);
+    await page.waitForFunction('navigator.serviceWorker.controller !== null', { timeout: 20000 });
+    await page.setOfflineMode(true);
+    const cached = [];
+    for (let i = 0; i < 3; i++) {
+      await page.reload({ waitUntil: 'load' });
+      for (const end = Date.now() + 20000; !(await page.evaluate('__bench.puts.some((p) => p[1] === 480)'));) {
+        if (Date.now() > end) throw new Error('no main-menu picture from the cache within 20 s');
+        await sleep(50);
+      }
+      cached.push(await page.evaluate('__bench.puts.find((p) => p[1] === 480)[0]') - STARTUP_PAUSES_MS);
+    }
+    await bc.close();
+    const c = median(cached);
+    row('web: navigation to the first frame from the cache, offline, beyond 1776 ms', '< 300 ms', `${c.toFixed(0)} ms`, c < 300);
+    note(`first frame from the cache, three reloads offline: ${cached.map((v) => v.toFixed(0)).join(', ')} ms (from the network: ${first.toFixed(0)} ms)`);
+  }
+
   // Idle: the main thread's busy time over 10 s in the main menu, nothing asked of the page meanwhile.
   const b = await browser();
   let page = await open(b);
@@ -182,8 +204,9 @@ try {
   await sleep(10000);
   const z = await busy();
   const idle = ((z.task - a.task) / ((Date.now() - t0) / 1000)) * 100;
-  row('web: main thread, idle in the main menu, 10 s', '< 2 %', `${idle.toFixed(2)} %`, idle < 2);
-  note(`program waits while idle: ${((z.delays - a.delays) / 10).toFixed(0)} a second`);
+  row('web: main thread, idle in the main menu, 10 s', '< 0.1 %', `${idle.toFixed(3)} %`, idle < 0.1);
+  const wakes = (z.delays - a.delays) / ((Date.now() - t0) / 1000);
+  row('web: wake-ups of the program a second, idle in the main menu', '0', `${wakes.toFixed(1)}`, z.delays === a.delays);
 
   // The same 10 s on the same page with a game pad connected and at rest; then it is pulled out.
   const padCalls = async () => page.evaluate('__pad.calls');
@@ -215,6 +238,23 @@ try {
   row('web: key to frame handed to the canvas (median)', '< 16.7 ms', `${lmed.toFixed(2)} ms`, lat.length === keys.length && lmed < 16.7);
   note(`${keys.length} keys, ${lat.length} with a frame after them; worst ${Math.max(...lat).toFixed(2)} ms; ` +
     `the page's first key (the first gesture, which starts the sound) ${lat.length ? lat[0].toFixed(2) : '-'} ms`);
+
+  // Storage: what four page turns of the help viewer (as many as it has pages after the first)
+  // write to IndexedDB, per turn.
+  await page.keyboard.press('n');
+  await sleep(500);
+  const s0 = await page.evaluate('({ tx: kvelin.storageTransactions, bytes: kvelin.storageBytes })');
+  for (let i = 0; i < 4; i++) {
+    await page.keyboard.press(' ');
+    await sleep(250);
+  }
+  await sleep(500);
+  const s1 = await page.evaluate('({ tx: kvelin.storageTransactions, bytes: kvelin.storageBytes })');
+  const txPerTurn = (s1.tx - s0.tx) / 4, bytesPerTurn = (s1.bytes - s0.bytes) / 4;
+  row('web: storage transactions per help page turn', 'one per closed file', `${txPerTurn.toFixed(1)}`, txPerTurn <= 1);
+  // The whole directory, as every save wrote it before only what changed was written.
+  const whole = await page.evaluate('kvelin.files().reduce((n, f) => n + (kvelin.readFile(f) || []).length, 0)');
+  row('web: bytes written to storage per help page turn', `< the directory (${whole} B)`, `${bytesPerTurn.toFixed(0)} B`, bytesPerTurn < whole);
   await b.close();
 
   // Presenting a frame between whole scales: a 1366 x 768 laptop's browser (the picture 1.52 times

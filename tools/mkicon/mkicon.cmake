@@ -17,6 +17,11 @@ set(KV_ICON_FILES)
 foreach(n ${KV_ICON_SIZES})
   list(APPEND KV_ICON_FILES ${KV_ICON_DIR}/icon-${n}.png)
 endforeach()
+# The web page's icons, which its manifest names.
+set(KV_WEB_ICONS icon-192.png icon-512.png icon-maskable-512.png)
+foreach(name ${KV_WEB_ICONS})
+  list(APPEND KV_ICON_FILES ${KV_ICON_DIR}/${name})
+endforeach()
 add_custom_command(OUTPUT ${KV_ICON_FILES} ${KV_ICON_SOURCE}
   COMMAND mkicon ${KV_ICON_DIR} ${KV_ICON_SOURCE} ${KV_WINDOW_ICON_SIZE}
   DEPENDS mkicon

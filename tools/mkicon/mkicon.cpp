@@ -4,8 +4,8 @@
 //
 //   mkicon OUTDIR WINDOW_ICON.cpp WINDOW_SIZE
 //
-// writes OUTDIR/icon-N.png for N = 16, 32, 48, 64, 128 and 256, and WINDOW_ICON.cpp with the
-// bytes of icon-WINDOW_SIZE.png.
+// writes OUTDIR/icon-N.png for N = 16, 32, 48, 64, 128 and 256, the web page's icon-192.png,
+// icon-512.png and icon-maskable-512.png, and WINDOW_ICON.cpp with the bytes of icon-WINDOW_SIZE.png.
 #include <png.h>
 
 #include <algorithm>
@@ -114,6 +114,12 @@ struct Design {
     int pixels, scale;
     Lettering marks[2];
     int count;
+    // The web page's icons: a name of their own; for the maskable one (which a phone crops to
+    // a circle or a rounded square) the lettering inset from every edge; the large ones drawn
+    // at half their size (the page is 480 pixels high) and written enlarged.
+    const char* name = nullptr;
+    int inset = 0;
+    int enlarge = 1;
 };
 const Design kDesigns[] = {
     {16, 1, {{SmallFont, 6, "K", 15, 2, false, 8, 8}}, 1},
@@ -122,6 +128,13 @@ const Design kDesigns[] = {
     {64, 1, {{SansSerifFont, 7, "?", 9, 2, false, 45, 26}, {TriplexFont, 7, "K", 15, 2, true, 26, 33}}, 2},
     {128, 1, {{SansSerifFont, 10, "?", 9, 3, false, 88, 52}, {GothicFont, 9, "K", 15, 3, true, 54, 66}}, 2},
     {256, 2, {{SansSerifFont, 10, "?", 9, 3, false, 88, 52}, {GothicFont, 9, "K", 15, 3, true, 54, 66}}, 2},
+    {192, 3, {{SansSerifFont, 7, "?", 9, 2, false, 45, 26}, {TriplexFont, 7, "K", 15, 2, true, 26, 33}}, 2,
+     "icon-192"},
+    {256, 2, {{SansSerifFont, 10, "?", 9, 3, false, 88, 52}, {GothicFont, 9, "K", 15, 3, true, 54, 66}}, 2,
+     "icon-512", 0, 2},
+    // The lettering within the circle that every mask keeps (80 % across): the middle half.
+    {256, 1, {{SansSerifFont, 10, "?", 9, 3, false, 88, 52}, {GothicFont, 9, "K", 15, 3, true, 54, 66}}, 2,
+     "icon-maskable-512", 64, 2},
 };
 
 // The lettering goes on a page filled with a colour that the icon never uses, so that the
@@ -131,7 +144,7 @@ constexpr int kSeeThrough = 6;
 // One icon on the page's top-left corner: the backdrop at its own size, then the lettering
 // drawn apart and laid over it, each drawn pixel made scale x scale.
 void DrawIcon(const Design& d) {
-    const int n = d.pixels, drawn = n / d.scale;
+    const int n = d.pixels, drawn = (n - 2 * d.inset) / d.scale;
     ClearPage();
     SetFillStyle(SolidFill, kSeeThrough);
     Bar(0, 0, drawn - 1, drawn - 1);
@@ -145,10 +158,10 @@ void DrawIcon(const Design& d) {
         for (int x = 0; x < drawn; ++x) layer[static_cast<size_t>(y) * drawn + x] = graphPage.pixels[y][x];
     ClearPage();
     Backdrop(n);
-    const int edge = n >= 32 ? 2 : 1;  // the borders stay in view
+    const int edge = std::max(n >= 32 ? 2 : 1, d.inset);  // the borders stay in view
     for (int y = edge; y < n - edge; ++y)
         for (int x = edge; x < n - edge; ++x) {
-            int c = layer[static_cast<size_t>(y / d.scale) * drawn + x / d.scale];
+            int c = layer[static_cast<size_t>((y - d.inset) / d.scale) * drawn + (x - d.inset) / d.scale];
             if (c != kSeeThrough) PutPixel(x, y, c);
         }
     SetViewPort(0, 0, kPageWidth - 1, kPageHeight - 1, true);
@@ -166,12 +179,13 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
 }
 void NoFlush(png_structp) {}
 
-// The page's top-left n x n pixels as an RGB PNG in memory.
-bool EncodeIcon(int n, std::vector<uint8_t>& out) {
+// The page's top-left n / enlarge pixels square, each made enlarge x enlarge, as an n x n RGB
+// PNG in memory.
+bool EncodeIcon(int n, int enlarge, std::vector<uint8_t>& out) {
     std::vector<uint8_t> rgb(static_cast<size_t>(n) * n * 3);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            uint32_t c = graphPage.palette[graphPage.pixels[y][x] & 15];
+            uint32_t c = graphPage.palette[graphPage.pixels[y / enlarge][x / enlarge] & 15];
             uint8_t* p = &rgb[(static_cast<size_t>(y) * n + x) * 3];
             p[0] = static_cast<uint8_t>(c >> 16);
             p[1] = static_cast<uint8_t>(c >> 8);
@@ -242,16 +256,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const Design& d : kDesigns) {
-        const int n = d.pixels;
+        const int n = d.pixels * d.enlarge;
         DrawIcon(d);
         std::vector<uint8_t> png;
-        if (!EncodeIcon(n, png)) {
+        if (!EncodeIcon(n, d.enlarge, png)) {
             std::fprintf(stderr, "mkicon: cannot encode the %d px icon: %s\n", n, pngError.c_str());
             return 1;
         }
-        std::string path = outDir + "/icon-" + std::to_string(n) + ".png";
+        std::string path = outDir + "/" + (d.name ? d.name : "icon-" + std::to_string(n)) + ".png";
         if (!WriteWhole(path, std::string(png.begin(), png.end()))) return 1;
-        if (n == windowSize && !WriteWhole(sourcePath, AsSource(png, n))) return 1;
+        if (n == windowSize && !d.name && !WriteWhole(sourcePath, AsSource(png, n))) return 1;
     }
     return 0;
 }

@@ -22,6 +22,8 @@ void Halt(int code) { MachineExit(code); }
 
 void SetBreakHandler(BreakHandler handler) { SetMachineBreakHandler(handler); }
 
+void SetSuspendHandler(SuspendHandler handler) { SetMachineSuspendHandler(handler); }
+
 namespace {
 
 int32_t ClampToInt32(int64_t bytes) {

@@ -17,6 +17,7 @@ static bool breakRunning = false;                     // the program's break han
 static int breakExitCode = 0;                         // what Halt (0) ends with while it runs
 static void (*breakHandler)() = nullptr;              // installed by the program at start-up
 static std::vector<void (*)()> atExitFunctions;       // what every exit runs first, in order
+static void (*suspendHandler)() = nullptr;            // installed by the program at start-up
 
 const std::vector<std::string>& MachineArgs() { return machineArgs; }
 void SetMachineArgs(const std::vector<std::string>& args) { machineArgs = args; }
@@ -32,6 +33,7 @@ void MachineResetForTests() {
     breakRunning = false;
     breakExitCode = 0;
     breakHandler = nullptr;
+    suspendHandler = nullptr;
     atExitFunctions.clear();
     MouseDriverResetForTests();
     PadResetForTests();
@@ -85,6 +87,13 @@ void MachineExit(int code) {
 }
 
 void SetMachineBreakHandler(void (*handler)()) { breakHandler = handler; }
+
+void SetMachineSuspendHandler(void (*handler)()) { suspendHandler = handler; }
+
+void RunSuspendHandler() {
+    // Once a break runs, it saves what there is to save itself.
+    if (suspendHandler && !breakRunning) suspendHandler();
+}
 
 // Safe inside a signal handler: it only stores a number.
 void RequestBreak(int signalNumber) {

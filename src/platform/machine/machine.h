@@ -48,6 +48,8 @@ void RequestBreak(int signalNumber);  // 0 for a closed window
 void CheckBreak();
 bool BreakPending();                  // a break waits for CheckBreak (a wait ends for it)
 void SetMachineBreakHandler(void (*handler)());  // the program's, through SetBreakHandler
+void SetMachineSuspendHandler(void (*handler)());  // the program's, through SetSuspendHandler
+void RunSuspendHandler();             // the host may end the program soon without a break
 
 // ---- pacing and frames ----
 constexpr uint64_t kRefreshUs = 16667;  // one display refresh at 60 Hz

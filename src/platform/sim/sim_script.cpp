@@ -17,7 +17,7 @@
 
 namespace {
 
-enum class ActKind { Keys, Mouse, Buttons, Click, Touch, Lift, Tap, Wait, Screenshot, Pixel, Signal, Pad };
+enum class ActKind { Keys, Mouse, Buttons, Click, Touch, Lift, Tap, Wait, Screenshot, Pixel, Suspend, Signal, Pad };
 enum class PadDo { Connect, Remove, Press, Release, Stick };
 
 struct Action {
@@ -200,6 +200,9 @@ bool ParseLine(const std::string& raw, int lineNo, std::vector<Action>& out, std
         a.kind = ActKind::Pixel;
         a.x = static_cast<int>(v);
         a.y = static_cast<int>(w);
+    } else if (verb == "suspend") {
+        if (!args.empty()) return fail("suspend takes nothing after it");
+        a.kind = ActKind::Suspend;
     } else if (verb == "signal") {
         // The signals that the host turns into a break; others would end the simulator itself.
         if (args.size() != 1 || !SimParseNumber(args[0], 1, 64, v) || (v != SIGHUP && v != SIGINT && v != SIGTERM))
@@ -312,6 +315,11 @@ void RunAction(const Action& a) {
             PadAxisChange(a.mask, PadAxis::LeftY, a.stickY);
             break;
         }
+        break;
+    case ActKind::Suspend:
+        // What a host that may end the program without a break (a hidden page) asks for.
+        SimTrace("suspend");
+        RunSuspendHandler();
         break;
     case ActKind::Pixel:
         SimTrace("pixel " + std::to_string(a.x) + " " + std::to_string(a.y) + " " +

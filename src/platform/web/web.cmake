@@ -24,7 +24,7 @@ kv_library(kv_backend_web ${WEB_SOURCES})
 
 set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/src/platform/web/page)
 # The page's script, one file per reason to change, joined in this order into one scope.
-set(PAGE_PARTS common inspect picture speaker storage session input gamepad lifetime)
+set(PAGE_PARTS common inspect picture speaker storage session input gamepad notes offline install volume transfer lifetime)
 list(TRANSFORM PAGE_PARTS PREPEND ${WEB_PAGE_DIR}/)
 list(TRANSFORM PAGE_PARTS APPEND .js)
 set(PAGE_SCRIPT ${CMAKE_BINARY_DIR}/kvelin-page.js)
@@ -53,12 +53,16 @@ target_link_options(kvelin PRIVATE
 set_property(TARGET kvelin APPEND PROPERTY LINK_DEPENDS ${PAGE_SCRIPT})
 add_dependencies(kvelin page_script)
 
+# What makes the page an app: its manifest and the icons that the host's mkicon drew.
+set(APP_SITE_FILES "${WEB_PAGE_DIR}/manifest.webmanifest:manifest.webmanifest"
+    "${KVELIN_HOST_BUILD}/icons/icon-192.png:icon-192.png" "${KVELIN_HOST_BUILD}/icons/icon-512.png:icon-512.png"
+    "${KVELIN_HOST_BUILD}/icons/icon-maskable-512.png:icon-maskable-512.png")
 # The rest of the site: the page and the data files that the game directory gets on first use.
 set(SITE_FILES)
 foreach(pair "${KVELIN_HOST_BUILD}/game/HELP.TXT:HELP.TXT"
              "${KVELIN_HOST_BUILD}/game/credits.tex:credits.tex"
              "${KVELIN_HOST_BUILD}/icons/icon-32.png:icon-32.png"
-             "${KVELIN_HOST_BUILD}/icons/icon-256.png:icon-256.png")
+             "${KVELIN_HOST_BUILD}/icons/icon-256.png:icon-256.png" ${APP_SITE_FILES})
   string(REPLACE ":" ";" pair ${pair})
   list(GET pair 0 src)
   list(GET pair 1 dst)
@@ -75,6 +79,19 @@ add_custom_command(OUTPUT ${SITE_DIR}/index.html
   DEPENDS ${WEB_PAGE_DIR}/index.html kvelin ${CMAKE_SOURCE_DIR}/src/platform/web/site_page.cmake
   COMMENT "Site: index.html")
 list(APPEND SITE_FILES ${SITE_DIR}/index.html)
+# The service worker caches every file of the site, under a name that their contents make.
+set(SITE_CACHED kvelin.js kvelin.wasm)
+foreach(file ${SITE_FILES})
+  get_filename_component(name ${file} NAME)
+  list(APPEND SITE_CACHED ${name})
+endforeach()
+add_custom_command(OUTPUT ${SITE_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${WEB_PAGE_DIR}/service_worker.js -DOUT=${SITE_DIR}/sw.js
+          -DSITE=${SITE_DIR} "-DFILES=${SITE_CACHED}" -P ${CMAKE_SOURCE_DIR}/src/platform/web/make_worker.cmake
+  DEPENDS ${SITE_FILES} kvelin ${SITE_DIR}/kvelin.js ${WEB_PAGE_DIR}/service_worker.js
+          ${CMAKE_SOURCE_DIR}/src/platform/web/make_worker.cmake
+  COMMENT "Site: sw.js" VERBATIM)
+list(APPEND SITE_FILES ${SITE_DIR}/sw.js)
 # Beside every file its gzipped copy, for servers that send those as they are (not the icons,
 # which are compressed already).
 set(SITE_GZ)

@@ -20,6 +20,8 @@ void WebMachineStart();
 // Takes in every event that the page has queued; true when one of them was input that a
 // waiting program must look at.
 bool WebTakeEvents();
+// Whether the page went out of sight since the last call (the events taken in said so).
+bool WebTakeSuspend();
 
 // ---- game pads (web_gamepad.cpp) ----
 // Takes in a pad's change as the page queued it (see kPagePad); true when a waiting program must look.
@@ -37,5 +39,6 @@ void WebPresentTextScreen(bool force);
 // files that are missing and makes it the current directory. False when the browser refused
 // the storage: the directory is then the page's memory only, and every save fails.
 bool WebStorageOpen();
-// Writes the game directory out to the browser's storage; false when that failed.
-bool WebStorageSave();
+// Writes what changed in the game directory out to the browser's storage; false when that
+// failed. Erasures alone wait for the next save, unless `whole` (the run ends, the page hides).
+bool WebStorageSave(bool whole);

@@ -10,4 +10,5 @@ enum PageEvent {
     kPageTouchEnd = 5, // the last finger lifted (touch has no hover)
     kPagePad = 6,      // a game pad changed: s "connect", "remove", "button" (a the pad, b the button, c 1 down)
                        // or "axes" (a the pad, b, c the left stick's x and y, -32767 to 32767)
+    kPageSuspend = 7,  // the page is out of sight: the program saves what a break would, and goes on
 };

@@ -28,7 +28,16 @@ void KeyDown(const std::string& key, const std::string& code, int eventMods) {
     for (int i = 0; i < n; ++i) KbdPush(codes[i]);
 }
 
+// The page went out of sight since the program last looked (kPageSuspend).
+bool suspendAsked = false;
+
 }  // namespace
+
+bool WebTakeSuspend() {
+    bool asked = suspendAsked;
+    suspendAsked = false;
+    return asked;
+}
 
 bool WebTakeEvents() {
     WebPadTurn();
@@ -54,6 +63,7 @@ bool WebTakeEvents() {
         case kPagePad:
             if (!WebPadEvent(text, nums[0], nums[1], nums[2])) continue;
             break;
+        case kPageSuspend: suspendAsked = true; continue;
         default: continue;
         }
         input = true;

@@ -56,6 +56,18 @@ EM_JS(void, kv_long_pause, (), { Module.kv.longPause(); });
 
 EM_JS(void, kv_attach, (double originMs), { Module.kv.attach(FS, originMs); });
 
+// Takes in the page's events. A page gone out of sight has the program save what a break would
+// and the directory go to storage, in a wait for the user only: a timed wait (a tone's, a
+// frame's) must not stretch by the storage's answer, and the next wait for the user comes soon.
+bool TakeEvents(bool idle) {
+    bool input = WebTakeEvents();
+    if (idle && WebTakeSuspend()) {
+        RunSuspendHandler();
+        WebStorageSave(true);
+    }
+    return input;
+}
+
 void Sleep(double deadlineMs, bool idle) {
     if (kv_leaving()) {
         double now = NowMs();
@@ -88,33 +100,40 @@ uint64_t BkNowUs() {
 }
 
 void BkPollInput() {
-    WebTakeEvents();
+    TakeEvents(false);
     if (NowMs() - lastTurnMs >= kLongestHoldMs && !kv_leaving()) {
         kv_turn();
         lastTurnMs = NowMs();
-        WebTakeEvents();
+        TakeEvents(false);
     }
 }
 
-// The start-up's pauses have room for the page's audio graph, which the first key would
-// otherwise wait for.
+// The start-up's pauses have room for warming up the browser's sound, which the first key's
+// audio graph would otherwise wait for.
 void BkLongPause(uint64_t) { kv_long_pause(); }
 
 void BkWait(uint64_t untilUs, bool idle) {
-    // A wait for the user while no button is held may run on to the refresh after next: any
-    // input still ends it at once, and a screen that only waits wakes half as often.
+    // A wait for the user comes only when the last turn changed nothing on the screen. While
+    // no button is held (a held one repeats on a clock) it runs on until input, a break or the
+    // page's own request ends it: a graphics screen changes by nothing else, so its wait has no
+    // end of its own (an hour stands for none), and the page sleeps as the window does; the
+    // text screen waits for its blinking's next change.
+    constexpr uint64_t kGraphicsIdleUs = 3600000000ull;
     if (idle) {
         int x = 0, y = 0, held = 0;
         MouseDevState(x, y, held);
-        if (held == 0) untilUs += kRefreshUs;
+        if (held == 0)
+            untilUs = CurrentDisplayMode() == DisplayMode::Graphics
+                          ? untilUs + kGraphicsIdleUs
+                          : std::max(untilUs, TextScreenNextChangeUs(BkNowUs()));
         // A pad's held direction repeats on the clock.
         untilUs = std::min(untilUs, std::max(PadNextRepeatUs(), BkNowUs()));
     }
-    if (WebTakeEvents() && idle) return;
+    if (TakeEvents(idle) && idle) return;
     WebPresentTextScreen(false);
     if (BkNowUs() >= untilUs) return;
     Sleep(clockOriginMs + double(untilUs) / 1000.0, idle);
-    WebTakeEvents();
+    TakeEvents(idle);
 }
 
 void BkExit(int code) {
@@ -123,7 +142,7 @@ void BkExit(int code) {
     WebPresentTextScreen(true);
     // Halt has written out every open file: it all goes to storage before the page says the
     // run has ended, so that a restart finds it.
-    WebStorageSave();
+    WebStorageSave(true);
     WebEndRun(code);
 }
 
@@ -134,7 +153,9 @@ int BkFileFault(FileOp, const std::string&) { return 0; }
 int BkFileSaved(const std::string&) {
     // A file that the browser's storage did not take is no file saved: the program hears of
     // it as of a disk that would not write.
-    return WebStorageSave() ? 0 : 101;
+    // A file erased (a scratch file made and erased in one step) goes from the storage with
+    // the next file that is written: the erasure alone costs no transaction.
+    return WebStorageSave(false) ? 0 : 101;
 }
 
 void BkMemory(int64_t& available, int64_t& largestBlock) {

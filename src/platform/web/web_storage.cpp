@@ -14,11 +14,12 @@ EM_JS(int, kv_storage_open, (const char* dir), {
     });
 });
 
-// 1 when everything in the directory reached storage. While the page is being closed the
-// files are handed to the storage at once, without waiting for it to answer.
-EM_JS(int, kv_storage_save, (), {
+// 1 when everything in the directory reached storage; erasures alone wait for the next save
+// unless `whole`. While the page is being closed the files are handed to the storage at once,
+// without waiting for it to answer.
+EM_JS(int, kv_storage_save, (int whole), {
     if (Module.kv.leaving) return Module.kv.storageFlushNow() ? 1 : 0;
-    return Asyncify.handleSleep(function(wakeUp) { Module.kv.storageSaveAndWake(wakeUp); });
+    return Asyncify.handleSleep(function(wakeUp) { Module.kv.storageSaveAndWake(wakeUp, whole != 0); });
 });
 
 constexpr const char* kGameDir = "/kvelin";
@@ -32,7 +33,7 @@ bool WebStorageOpen() {
     return ok;
 }
 
-bool WebStorageSave() { return kv_storage_save() != 0; }
+bool WebStorageSave(bool whole) { return kv_storage_save(whole ? 1 : 0) != 0; }
 
 // The page's files are memory until the storage takes them: fsync has nothing to flush there.
 // The C library's own would write the whole directory to the storage at every call, before the

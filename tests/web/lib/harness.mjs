@@ -31,12 +31,20 @@ function within(promise, ms, what) {
 }
 
 const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
-  '.wasm': 'application/wasm', '.css': 'text/css', '.png': 'image/png', '.json': 'application/json' };
+  '.wasm': 'application/wasm', '.css': 'text/css', '.png': 'image/png', '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json' };
 
 // Serves the site's files, and an empty page of the same origin for preparing its storage.
-function serve(site) {
+function serve(root) {
   const counts = new Map();
+  // What is served can change under the same origin (a new build of the site); `down` is a server gone.
+  const served = { site: root, down: false };
   const server = http.createServer((req, res) => {
+    const site = served.site;
+    if (served.down) {
+      req.socket.destroy();
+      return;
+    }
     const url = new URL(req.url, 'http://127.0.0.1');
     const name = decodeURIComponent(url.pathname);
     if (name === '/__empty.html') {
@@ -54,7 +62,7 @@ function serve(site) {
     res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
     fs.createReadStream(file).pipe(res);
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, counts })));
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, counts, served })));
 }
 
 // Sim-style key names as DevTools keys: [modifier or null, key].
@@ -399,7 +407,7 @@ export async function run(body) {
   }
   const name = path.basename(process.argv[1], '.mjs');
   const work = fs.mkdtempSync(path.join(os.tmpdir(), `kvelin-web-${name}-`));
-  const { server, counts } = await serve(site);
+  const { server, counts, served } = await serve(site);
   const browsers = [];
   const t = {
     site, build, work, keep: !!process.env.KVELIN_KEEP_CASES,
@@ -408,14 +416,22 @@ export async function run(body) {
     origin: `http://127.0.0.1:${server.address().port}`,
     requests: counts,
     simulate: (script, opts) => simulate(t, script, opts),
-    // A browser on PROFILE (a directory under the work directory; a fresh one unless named again).
-    // PIXEL_RATIO, when given, is its screen's, as the browser itself has it (an emulated one
-    // leaves the browser's count of a canvas's device pixels in CSS pixels).
-    async launch(profile = `profile${browsers.length + 1}`, { pixelRatio = 0 } = {}) {
-      const args = browserArgs(path.join(work, profile));
-      if (pixelRatio) args.push(`--force-device-scale-factor=${pixelRatio}`);
+    // The server serves DIR from now on, at the same address (another build of the site).
+    serveSite(dir) { served.site = path.resolve(dir); },
+    // The server is gone: every connection, open or new, is cut.
+    stopServer() {
+      served.down = true;
+      server.closeAllConnections();
+    },
+    // A browser on PROFILE (a directory under the work directory; a fresh one unless named
+    // again), with ARGS for Chromium besides the harness's own. PIXEL_RATIO, when given, is its
+    // screen's, as the browser itself has it (an emulated one leaves the browser's count of a
+    // canvas's device pixels in CSS pixels).
+    async launch(profile = `profile${browsers.length + 1}`, { pixelRatio = 0, args = [] } = {}) {
+      const all = [...browserArgs(path.join(work, profile)), ...args];
+      if (pixelRatio) all.push(`--force-device-scale-factor=${pixelRatio}`);
       const b = await puppeteer.launch({
-        executablePath: CHROMIUM, headless: true, ignoreDefaultArgs: ['--mute-audio'], args,
+        executablePath: CHROMIUM, headless: true, ignoreDefaultArgs: ['--mute-audio'], args: all,
       });
       browsers.push(b);
       return b;

@@ -2,14 +2,17 @@
 const diag = {
   state: 'loading', exitCode: null, frames: 0, firstFrameMs: null, tones: [], delays: 0,
   consoleText: '', shown: null, shownHash: null, run: null, programLoadedMs: null,
+  storageTransactions: 0, storageBytes: 0,  // what the page has written to its storage since it loaded
 };
 const kvelin = {};
-for (const name of ['state', 'exitCode', 'frames', 'firstFrameMs', 'programLoadedMs', 'tones', 'delays']) {
+for (const name of ['state', 'exitCode', 'frames', 'firstFrameMs', 'programLoadedMs', 'tones', 'delays',
+  'storageTransactions', 'storageBytes']) {
   Object.defineProperty(kvelin, name, { get: () => diag[name], enumerable: true });
 }
 // The height of the picture shown (480 the graphics page, 400 the text screen), without a copy of it.
 Object.defineProperty(kvelin, 'frameHeight', { get: () => (diag.shown ? diag.shown.height : 0), enumerable: true });
 Object.defineProperty(kvelin, 'audioState', { get: () => (audio.ctx ? audio.ctx.state : 'none'), enumerable: true });
+Object.defineProperty(kvelin, 'volume', { get: () => (audio.volume ? audio.volume.gain.value : audio.level), enumerable: true });
 kvelin.lastFrame = () => {
   const f = diag.shown;
   return f ? { width: f.width, height: f.height, rgba: new Uint8ClampedArray(f.data) } : null;

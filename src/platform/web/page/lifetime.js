@@ -159,8 +159,17 @@ for (const b of document.querySelectorAll('button')) {
 window.addEventListener('pagehide', () => {
   if (current && diag.state === 'running') current.leave();
 });
+// Out of sight, a page may be discarded, or its browser closed or killed, with no pagehide:
+// what the break would save is saved now, and the program goes on. Back in view, the sound
+// that the system stopped meanwhile comes back.
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'hidden') {
+    if (current && diag.state === 'running') current.suspend();
+  } else {
+    audio.resume();
+  }
+});
 
-if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
 // One game directory, one program: a second tab of the site would write the directory over
 // what the first one keeps (each writes out its own copy), so it says so and waits for the
 // player: "Hrát zde" takes over once the other tab lets go, as a tab does whose program has

@@ -3,7 +3,7 @@
 // What the backend calls on Module.kv (the EM_JS functions of src/platform/web):
 //   takeEvent()                       the next queued input event, or undefined (web_input.cpp)
 //   attach(fs, originMs)              the run has begun: its file system and its clock's origin (web_machine.cpp)
-//   longPause()                       a long Delay has begun: room for slow work (web_machine.cpp)
+//   longPause()                       a long Delay has begun: room for slow work, the sound's warm-up (web_machine.cpp)
 //   sleep(deadlineMs, idle, wakeUp)   waits until the deadline, or input when idle (web_machine.cpp)
 //   turn(wakeUp)                      one turn of the browser for a loop that never waits (web_machine.cpp)
 //   ended(code)                       the program has ended with this exit code; its text screen blinks on (web_machine.cpp)
@@ -15,7 +15,7 @@
 //   consoleWrite(text)                text written on the console, UTF-8 (web_devices.cpp)
 //   hasSwitch(name)                   whether the address carries ?name (web_main.cpp)
 //   storageOpen(dir)                  mounts and loads the game directory: a promise of success (web_storage.cpp, storage.js)
-//   storageSaveAndWake(wakeUp)        writes the directory out, then wakeUp(1 or 0) (web_storage.cpp, storage.js)
+//   storageSaveAndWake(wakeUp, whole) writes what changed out, then wakeUp(1 or 0); erasures alone wait unless whole (web_storage.cpp, storage.js)
 //   storageFlushNow()                 writes the directory out at once, for a closing page (web_storage.cpp, storage.js)
 //   padTurn()                         a turn of the program: the pads are looked at when due (web_gamepad.cpp; set by gamepad.js)
 
@@ -31,9 +31,11 @@ function makeSession() {
     inMemory: false,  // the browser keeps no storage for the page: the files live only in this run
     releaseLock: null,  // lets go of the game directory's lock, once the run holds it
     lastError: '',  // the last line of the program's error output
-    stored: [],  // the files that the storage held after the last save that went through
+    stored: new Map(),  // name -> { mode, contents }: the files as the storage holds them since the last save
     // The page is being closed: the program gets its break and runs to its end at once.
     leaving: false,
+    // The run was given up for another (files imported): it is never woken again.
+    abandoned: false,
     // Ends the wait that the program is in now, whatever it waits for (the page is closing).
     wake: null,
     takeEvent() { return this.events.shift(); },
@@ -45,8 +47,8 @@ function makeSession() {
       statusLine.textContent = '';
       updatePointer();
     },
-    // A long Delay has begun (the start-up's pauses): room for the audio graph.
-    longPause() { audio.prepare(); },
+    // A long Delay has begun (the start-up's pauses): room for the sound's warm-up.
+    longPause() { audio.warmUp(); },
     push(e) {
       if (this.over) return;
       const last = this.events[this.events.length - 1];
@@ -73,7 +75,7 @@ function makeSession() {
         clearTimeout(timer);
         this.waker = null;
         this.wake = null;
-        wakeUp();
+        if (!this.abandoned) wakeUp();
       };
       this.wake = finish;
       if (idle) {
@@ -101,12 +103,13 @@ function makeSession() {
         if (done) return;
         done = true;
         this.wake = null;
-        wakeUp();
+        if (!this.abandoned) wakeUp();
       };
       this.wake = finish;
       setTimeout(finish, 0);
     },
     ended(code) {
+      if (this.abandoned) return;
       this.over = true;
       this.waker = null;
       this.wake = null;
@@ -132,8 +135,9 @@ function makeSession() {
       showMessage(text);
       if (this.releaseLock) this.releaseLock();
     },
-    // An ended run's text screen blinks on until another run takes the canvas.
-    frame(indices, width, height, palette) { if (current === this) takeFrame(indices, width, height, palette); },
+    // An ended run's text screen blinks on until another run takes the canvas; a run given up
+    // for another (files imported) shows nothing more.
+    frame(indices, width, height, palette) { if (current === this && !this.abandoned) takeFrame(indices, width, height, palette); },
     hostPointer(shown) {
       if (shown === this.pointerShown) return;
       this.pointerShown = shown;
@@ -150,6 +154,23 @@ function makeSession() {
     },
     consoleWrite(text) { diag.consoleText += text; },
     hasSwitch(name) { return switches.has(name); },
+    // The page is out of sight, and the browser may end it without a pagehide: the program
+    // saves what its break would, at its next wait for the user, and goes on.
+    suspend() {
+      if (this.over || this.leaving) return;
+      this.events.push({ t: EVENT.SUSPEND });
+      if (this.waker) this.waker();
+    },
+    // The run stops where it is, for good, writing nothing more: it waits in its sleep, whose
+    // end never wakes it, and the storage takes nothing from it.
+    abandon() {
+      this.abandoned = true;
+      this.over = true;
+      this.storageOk = false;
+      this.waker = null;
+      this.wake = null;
+      audio.mute();
+    },
     // The page is closing: the break, and every wait of the program ended.
     leave() {
       if (this.over || this.leaving) return;

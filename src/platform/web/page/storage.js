@@ -29,7 +29,7 @@ const storageMethods = {
         ok = ok && loaded;
         if (!ok) noStorage();
         this.storageOk = ok;
-        if (ok) this.stored = this.fileNames();
+        if (ok) this.stored = this.storedNow();
         let added = false;
         const missing = (name) => !fs.analyzePath(dir + '/' + name).exists;
         // The data files are the player's to keep: copied once, never overwritten.
@@ -49,38 +49,54 @@ const storageMethods = {
     });
   },
   // A save that the program waits for; the page closing ends the wait with a save at once.
-  storageSaveAndWake(wakeUp) {
+  storageSaveAndWake(wakeUp, whole) {
     let done = false;
     const finish = (ok) => {
       if (done) return;
       done = true;
       this.wake = null;
-      wakeUp(ok ? 1 : 0);
+      if (!this.abandoned) wakeUp(ok ? 1 : 0);
     };
     this.wake = () => finish(this.storageFlushNow());
-    this.storageSave().then(finish);
+    this.storageSave(whole).then(finish);
   },
-  // Hands every file of the directory to the storage in one transaction, issued before
-  // this returns (a closing page has no time to wait for its answer); null when the storage
-  // would not even take it. The directory is a handful of small files: all of them go, so
-  // that no change is missed for a timestamp that did not move.
-  storageTransaction() {
+  // Hands what changed in the directory since the storage last took it to the storage in one
+  // transaction, issued before this returns (a closing page has no time to wait for its
+  // answer): the files whose bytes or mode differ from the storage's, and the erasure of those
+  // erased since. Null when the storage would not even take it; { kept, empty: true } when
+  // nothing changed (a scratch file made and erased between two saves costs nothing). Erasures
+  // with nothing to write wait for the next save that writes, unless WHOLE: a scratch file
+  // made, closed and erased in one step then costs one transaction, not two.
+  storageTransaction(whole = true) {
     const fs = this.fs;
     const idbfs = fs && fs.filesystems.IDBFS;
     const db = this.storageOk && idbfs && idbfs.dbs[GAME_DIR];
     if (!db) return null;
     try {
-      const tx = db.transaction([idbfs.DB_STORE_NAME], 'readwrite');
-      const store = tx.objectStore(idbfs.DB_STORE_NAME);
       const names = this.fileNames();
+      const changed = [];
+      const kept = new Map();
       for (const name of names) {
         const path = GAME_DIR + '/' + name;
         const st = fs.stat(path);
-        store.put({ timestamp: st.mtime, mode: st.mode, contents: fs.readFile(path) }, path);
+        const contents = fs.readFile(path);
+        kept.set(name, { mode: st.mode, contents: contents });
+        const was = this.stored.get(name);
+        if (!was || was.mode !== st.mode || !sameBytes(was.contents, contents)) {
+          changed.push({ path: path, value: { timestamp: st.mtime, mode: st.mode, contents: contents } });
+        }
       }
-      // What was erased since the storage last had it all goes from the storage too.
-      for (const name of this.stored) if (!names.includes(name)) store.delete(GAME_DIR + '/' + name);
-      tx.names = names;
+      const erased = [...this.stored.keys()].filter((name) => !kept.has(name));
+      if (!changed.length && (!erased.length || !whole)) return { kept: this.stored, empty: true };
+      const tx = db.transaction([idbfs.DB_STORE_NAME], 'readwrite');
+      const store = tx.objectStore(idbfs.DB_STORE_NAME);
+      for (const c of changed) {
+        store.put(c.value, c.path);
+        diag.storageBytes += c.value.contents.length;
+      }
+      for (const name of erased) store.delete(GAME_DIR + '/' + name);
+      diag.storageTransactions += 1;
+      tx.kept = kept;
       return tx;
     } catch (e) {
       return null;
@@ -90,9 +106,18 @@ const storageMethods = {
     if (this.inMemory) return true;
     const tx = this.storageTransaction();
     if (!tx) return false;
-    this.stored = tx.names;
-    if (tx.commit) tx.commit();
+    this.stored = tx.kept;
+    if (!tx.empty && tx.commit) tx.commit();
     return true;
+  },
+  // The directory's files with their bytes and modes, as the storage holds them once loaded.
+  storedNow() {
+    const kept = new Map();
+    for (const name of this.fileNames()) {
+      const path = GAME_DIR + '/' + name;
+      kept.set(name, { mode: this.fs.stat(path).mode, contents: this.fs.readFile(path) });
+    }
+    return kept;
   },
   // The files of the game directory now.
   fileNames() {
@@ -102,17 +127,22 @@ const storageMethods = {
   // Writes the directory out and answers whether the storage took all of it. A storage that
   // is full fails the whole transaction (it aborts): the answer is then no, never a wait
   // without end (the file system's own sync never calls back when its transaction aborts).
-  storageSave() {
+  storageSave(whole = true) {
     if (this.inMemory) return Promise.resolve(true);
     if (!this.storageOk) return Promise.resolve(false);
     const save = () => new Promise((resolve) => {
-      const tx = this.storageTransaction();
+      const tx = this.storageTransaction(whole);
       if (!tx) {
         resolve(false);
         return;
       }
+      if (tx.empty) {
+        this.stored = tx.kept;
+        resolve(true);
+        return;
+      }
       tx.oncomplete = () => {
-        this.stored = tx.names;
+        this.stored = tx.kept;
         resolve(true);
       };
       tx.onerror = (e) => e.preventDefault();
@@ -122,3 +152,10 @@ const storageMethods = {
     return this.saving;
   },
 };
+
+// Whether two files' bytes are the same.
+function sameBytes(a, b) {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+  return true;
+}

@@ -1,0 +1,317 @@
+// The player's copy of the game directory: "Uložit soubory" and "Nahrát soubory" as one zip, and the note where the browser may clear the files.
+// The zip is written by the few lines below, uncompressed (the files are a few kilobytes), and
+// read the same way, or deflated as any archive tool writes it, by the browser's own
+// DecompressionStream: no library to fetch for either.
+
+// The files that go out and come back in, each with the most it may hold.
+const TRANSFER_FILES = new Map([
+  ['kvelin.ini', 4096], ['record.dat', 4096], ['zaznam.spk', 262144], ['kvelin.log', 4194304],
+]);
+const TRANSFER_NAME = 'kvelin-soubory.zip';
+const TRANSFER_MOST = 8 * 1024 * 1024;  // an archive larger than this is no archive of ours
+const exportButton = document.getElementById('export');
+const importButton = document.getElementById('import');
+const importInput = document.getElementById('import-file');
+const storageNote = note(false);
+const filesNote = note(true);
+
+function showFilesNote(text) { setNote(filesNote, text); }
+
+// ---- CRC-32, as zip files check their entries ----
+const CRC_TABLE = (() => {
+  const t = new Uint32Array(256);
+  for (let n = 0; n < 256; ++n) {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    t[n] = c >>> 0;
+  }
+  return t;
+})();
+function crc32(bytes) {
+  let c = 0xFFFFFFFF;
+  for (let i = 0; i < bytes.length; ++i) c = CRC_TABLE[(c ^ bytes[i]) & 0xFF] ^ (c >>> 8);
+  return (c ^ 0xFFFFFFFF) >>> 0;
+}
+
+// ---- writing ----
+// A file's time as the zip's DOS time and date.
+function dosTime(date) {
+  const y = Math.max(1980, Math.min(2107, date.getFullYear()));
+  return {
+    time: (date.getHours() << 11) | (date.getMinutes() << 5) | (date.getSeconds() >> 1),
+    date: ((y - 1980) << 9) | ((date.getMonth() + 1) << 5) | date.getDate(),
+  };
+}
+
+// ENTRIES ([{ name, bytes, date }]) as the bytes of a zip of stored (uncompressed) entries.
+function writeZip(entries) {
+  const parts = [], central = [];
+  let offset = 0;
+  for (const e of entries) {
+    const name = new TextEncoder().encode(e.name);
+    const crc = crc32(e.bytes), t = dosTime(e.date);
+    const local = new DataView(new ArrayBuffer(30));
+    local.setUint32(0, 0x04034B50, true);
+    local.setUint16(4, 20, true);
+    local.setUint16(10, t.time, true);
+    local.setUint16(12, t.date, true);
+    local.setUint32(14, crc, true);
+    local.setUint32(18, e.bytes.length, true);
+    local.setUint32(22, e.bytes.length, true);
+    local.setUint16(26, name.length, true);
+    const entry = new DataView(new ArrayBuffer(46));
+    entry.setUint32(0, 0x02014B50, true);
+    entry.setUint16(4, 20, true);
+    entry.setUint16(6, 20, true);
+    entry.setUint16(12, t.time, true);
+    entry.setUint16(14, t.date, true);
+    entry.setUint32(16, crc, true);
+    entry.setUint32(20, e.bytes.length, true);
+    entry.setUint32(24, e.bytes.length, true);
+    entry.setUint16(28, name.length, true);
+    entry.setUint32(42, offset, true);
+    parts.push(new Uint8Array(local.buffer), name, e.bytes);
+    central.push(new Uint8Array(entry.buffer), name);
+    offset += 30 + name.length + e.bytes.length;
+  }
+  const centralSize = central.reduce((n, p) => n + p.length, 0);
+  const end = new DataView(new ArrayBuffer(22));
+  end.setUint32(0, 0x06054B50, true);
+  end.setUint16(8, entries.length, true);
+  end.setUint16(10, entries.length, true);
+  end.setUint32(12, centralSize, true);
+  end.setUint32(16, offset, true);
+  return new Blob([...parts, ...central, new Uint8Array(end.buffer)], { type: 'application/zip' });
+}
+
+// ---- reading ----
+class RefusedArchive extends Error {}
+const refuse = (text) => { throw new RefusedArchive(text); };
+const BROKEN = 'Soubor nelze nahrát: není to archiv ZIP, nebo je neúplný či poškozený.';
+
+// Inflates raw DEFLATE data, failing once it would give more than MOST bytes.
+async function inflate(data, most, name) {
+  if (typeof DecompressionStream === 'undefined') refuse(`Soubor nelze nahrát: tento prohlížeč neumí rozbalit komprimovaný „${name}“.`);
+  const reader = new Blob([data]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+  const chunks = [];
+  let size = 0;
+  try {
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      size += value.length;
+      if (size > most) {
+        reader.cancel().catch(() => {});
+        refuse(`Soubor nelze nahrát: „${name}“ je větší než ${most} bajtů.`);
+      }
+      chunks.push(value);
+    }
+  } catch (e) {
+    if (e instanceof RefusedArchive) throw e;
+    refuse(`Soubor nelze nahrát: „${name}“ je v archivu poškozený.`);
+  }
+  const out = new Uint8Array(size);
+  let at = 0;
+  for (const c of chunks) { out.set(c, at); at += c.length; }
+  return out;
+}
+
+// The game's files in the zip BYTES: a Map of name to bytes. Refuses, with the Czech message
+// that the player sees, anything that is not a whole zip of only those files within their sizes.
+async function readZip(bytes) {
+  if (bytes.length > TRANSFER_MOST) refuse(`Soubor nelze nahrát: archiv je větší než ${TRANSFER_MOST} bajtů.`);
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  let end = -1;
+  for (let i = bytes.length - 22; i >= Math.max(0, bytes.length - 22 - 65535); --i) {
+    if (view.getUint32(i, true) === 0x06054B50 && i + 22 + view.getUint16(i + 20, true) === bytes.length) {
+      end = i;
+      break;
+    }
+  }
+  if (end < 0) refuse(BROKEN);
+  const count = view.getUint16(end + 10, true);
+  const centralSize = view.getUint32(end + 12, true), centralAt = view.getUint32(end + 16, true);
+  if (view.getUint16(end + 4, true) !== 0 || view.getUint16(end + 8, true) !== count ||
+      centralAt + centralSize > end) refuse(BROKEN);
+  const files = new Map();
+  let at = centralAt;
+  for (let n = 0; n < count; ++n) {
+    if (at + 46 > end || view.getUint32(at, true) !== 0x02014B50) refuse(BROKEN);
+    const flags = view.getUint16(at + 8, true), method = view.getUint16(at + 10, true);
+    const crc = view.getUint32(at + 16, true);
+    const packed = view.getUint32(at + 20, true), size = view.getUint32(at + 24, true);
+    const nameLength = view.getUint16(at + 28, true);
+    const skip = nameLength + view.getUint16(at + 30, true) + view.getUint16(at + 32, true);
+    const localAt = view.getUint32(at + 42, true);
+    if (at + 46 + skip > end) refuse(BROKEN);
+    const raw = bytes.subarray(at + 46, at + 46 + nameLength);
+    const name = new TextDecoder('utf-8', { fatal: false }).decode(raw);
+    at += 46 + skip;
+    const wanted = name.toLowerCase();
+    if (!TRANSFER_FILES.has(wanted)) {
+      refuse(`Soubor nelze nahrát: archiv obsahuje „${name}“, který ke hře nepatří (patří sem jen ${[...TRANSFER_FILES.keys()].join(', ')}).`);
+    }
+    if (files.has(wanted)) refuse(`Soubor nelze nahrát: „${name}“ je v archivu dvakrát.`);
+    const most = TRANSFER_FILES.get(wanted);
+    if (size > most) refuse(`Soubor nelze nahrát: „${name}“ je větší než ${most} bajtů.`);
+    if (flags & 1) refuse(`Soubor nelze nahrát: „${name}“ je v archivu zašifrovaný.`);
+    if (method !== 0 && method !== 8) refuse(`Soubor nelze nahrát: „${name}“ je v archivu zabalený neznámou metodou.`);
+    if (localAt + 30 > centralAt || view.getUint32(localAt, true) !== 0x04034B50) refuse(BROKEN);
+    const dataAt = localAt + 30 + view.getUint16(localAt + 26, true) + view.getUint16(localAt + 28, true);
+    if (dataAt + packed > centralAt) refuse(BROKEN);
+    const data = bytes.subarray(dataAt, dataAt + packed);
+    if (method === 0 && packed !== size) refuse(BROKEN);
+    const contents = method === 0 ? data.slice() : await inflate(data, most, name);
+    if (contents.length !== size || crc32(contents) !== crc) refuse(`Soubor nelze nahrát: „${name}“ je v archivu poškozený.`);
+    files.set(wanted, contents);
+  }
+  if (!files.size) refuse('Soubor nelze nahrát: archiv neobsahuje žádný soubor hry.');
+  return files;
+}
+
+// ---- export ----
+// The game's files as the page has them now: the running program's directory, else the storage's.
+async function gameFiles() {
+  const run = diag.run;
+  const out = [];
+  if (run && run.fs) {
+    for (const name of TRANSFER_FILES.keys()) {
+      const path = GAME_DIR + '/' + name;
+      if (!run.fs.analyzePath(path).exists) continue;
+      out.push({ name: name, bytes: run.fs.readFile(path), date: new Date(run.fs.stat(path).mtime) });
+    }
+    return out;
+  }
+  const db = await openGameStore();
+  if (!db) return out;
+  try {
+    const store = db.transaction([IDB_STORE]).objectStore(IDB_STORE);
+    for (const name of TRANSFER_FILES.keys()) {
+      const v = await new Promise((resolve) => {
+        const get = store.get(GAME_DIR + '/' + name);
+        get.onsuccess = () => resolve(get.result);
+        get.onerror = () => resolve(null);
+      });
+      if (v) out.push({ name: name, bytes: v.contents, date: new Date(v.timestamp) });
+    }
+  } finally {
+    db.close();
+  }
+  return out;
+}
+
+exportButton.addEventListener('click', async () => {
+  const files = await gameFiles();
+  if (!files.length) {
+    showFilesNote('Hra zatím nemá žádné soubory k uložení.');
+    return;
+  }
+  const url = URL.createObjectURL(writeZip(files));
+  const a = document.createElement('a');
+  a.href = url;
+  a.download = TRANSFER_NAME;
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+  showFilesNote(`Soubory hry (${files.map((f) => f.name).join(', ')}) jsou uloženy v ${TRANSFER_NAME}.`);
+});
+
+// ---- import ----
+// The store of IndexedDB that the page's file system keeps the directory in.
+const IDB_STORE = 'FILE_DATA';
+function openGameStore() {
+  return new Promise((resolve) => {
+    let req;
+    try {
+      // The version that the file system's own store opens it with.
+      req = indexedDB.open(GAME_DIR, 21);
+    } catch (e) {
+      resolve(null);
+      return;
+    }
+    req.onupgradeneeded = () => {
+      // No game has run in this browser yet: the store as the file system makes it.
+      const store = req.result.createObjectStore(IDB_STORE);
+      store.createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    req.onsuccess = () => resolve(req.result.objectStoreNames.contains(IDB_STORE) ? req.result : null);
+    req.onerror = () => resolve(null);
+    req.onblocked = () => resolve(null);
+  });
+}
+
+// The game's files become FILES, in one transaction: those not in the archive are erased.
+// True once the storage has them all.
+function storeImported(db, files) {
+  return new Promise((resolve) => {
+    try {
+      const tx = db.transaction([IDB_STORE], 'readwrite');
+      const store = tx.objectStore(IDB_STORE);
+      const now = new Date();
+      for (const name of TRANSFER_FILES.keys()) {
+        const path = GAME_DIR + '/' + name;
+        if (files.has(name)) store.put({ timestamp: now, mode: 0o100644, contents: files.get(name) }, path);
+        else store.delete(path);
+      }
+      tx.oncomplete = () => resolve(true);
+      tx.onerror = (e) => e.preventDefault();
+      tx.onabort = () => resolve(false);
+    } catch (e) {
+      resolve(false);
+    }
+  });
+}
+
+async function importArchive(file) {
+  if (diag.state === 'waiting' || diag.state === 'loading') {
+    showFilesNote('Soubory lze nahrát, až hra poběží v této záložce.');
+    return;
+  }
+  let files;
+  try {
+    if (file.size > TRANSFER_MOST) refuse(`Soubor nelze nahrát: archiv je větší než ${TRANSFER_MOST} bajtů.`);
+    files = await readZip(new Uint8Array(await file.arrayBuffer()));
+  } catch (e) {
+    showFilesNote(e instanceof RefusedArchive ? e.message : BROKEN);
+    return;
+  }
+  // The run stops where it is, writing nothing more: its break would save its own settings
+  // over the ones that come in. Its database connection is closed so that a fresh run opens it.
+  const run = current;
+  if (run) run.abandon();
+  if (run && run.fs) {
+    const idbfs = run.fs.filesystems.IDBFS;
+    if (idbfs && idbfs.dbs[GAME_DIR]) {
+      idbfs.dbs[GAME_DIR].close();
+      delete idbfs.dbs[GAME_DIR];
+    }
+  }
+  const db = await openGameStore();
+  const stored = db ? await storeImported(db, files) : false;
+  if (db) db.close();
+  showFilesNote(stored
+    ? `Nahrány soubory ${[...files.keys()].join(', ')}; hra se spouští znovu.`
+    : 'Soubory nelze nahrát: úložiště prohlížeče je nepřijalo (je plné, nebo zakázané). Soubory hry zůstaly, jak byly.');
+  start();
+}
+
+importButton.addEventListener('click', () => importInput.click());
+importInput.addEventListener('change', () => {
+  const file = importInput.files && importInput.files[0];
+  importInput.value = '';
+  if (file) importArchive(file);
+});
+
+// ---- the storage's note ----
+// The page asks for lasting storage; where the browser does not grant it, it may clear the
+// site's files after a while without a visit, and the player is told how to keep a copy.
+if (navigator.storage && navigator.storage.persist) {
+  navigator.storage.persisted()
+    .then((already) => already || navigator.storage.persist())
+    .then((granted) => {
+      if (granted) return;
+      setNote(storageNote, 'Prohlížeč může soubory hry po čase bez návštěvy smazat: zálohujte je („Uložit soubory“).');
+    })
+    .catch(() => {});
+}
