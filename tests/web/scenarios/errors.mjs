@@ -19,6 +19,9 @@ run(async (t) => {
   const seen = [];
   for (const c of CASES) {
     const page = await browser.newPage();
+    // What the server answers is the case: the service worker that an earlier case installed
+    // would answer from its cache instead.
+    await page.setBypassServiceWorker(true);
     await page.setViewport({ width: 1280, height: 800 });
     if (c.before) await page.evaluateOnNewDocument(c.before);
     if (c.javascript === false) await page.setJavaScriptEnabled(false);

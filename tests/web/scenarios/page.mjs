@@ -42,6 +42,8 @@ run(async (t) => {
 
   // A slow connection: 1.6 Mbit/s with 150 ms of latency, as the tools emulate it.
   const q = await browser.newPage();
+  // The network's own pace: the service worker that the first page installed would answer from its cache.
+  await q.setBypassServiceWorker(true);
   await q.setViewport({ width: 1280, height: 800 });
   const cdp = await q.createCDPSession();
   await cdp.send('Network.enable');
