@@ -140,6 +140,25 @@ run(async (t) => {
   }
   ok(`the menu as the browser shows it: ${seen.join('; ')}`);
 
+  // A phone as the developer tools make one (a pixel ratio of 3 told to a browser of ratio 1), where
+  // the browser's count of the area's device pixels is in CSS pixels: the picture still takes the
+  // phone's whole width.
+  {
+    const p = await t.open(browsers.get(1), '', { touch: true, viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true } });
+    p.at('a phone emulated at pixel ratio 3');
+    await p.started();
+    await p.play(sim, steps);
+    await p.peek('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true))))');
+    const g = await p.peek(`(() => { const a = document.getElementById('area').getBoundingClientRect();
+      const c = document.getElementById('screen').getBoundingClientRect(); return { aw: a.width, cw: c.width, ch: c.height }; })()`);
+    if (Math.abs(g.cw - g.aw) > 1 || Math.abs(g.ch - g.cw * 0.75) > 1) {
+      fail(`a phone emulated at pixel ratio 3: the picture is ${g.cw.toFixed(1)} x ${g.ch.toFixed(1)} CSS pixels in an area ${g.aw.toFixed(1)} wide`);
+    }
+    ok(`a phone emulated at pixel ratio 3: the picture is ${g.cw.toFixed(1)} x ${g.ch.toFixed(1)} CSS pixels, the area's whole width`);
+    p.check();
+    await p.close();
+  }
+
   // The pointer on the first screen pixel of page pixel (200, 245), and on the screen pixels just
   // left of it and just above it: the program's cursor is drawn at (200, 245), (199, 245), (200, 244).
   const aims = [['at', 200, 245, 0, 0], ['left', 199, 245, -1, 0], ['up', 200, 244, 0, -1]];

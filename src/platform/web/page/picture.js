@@ -102,11 +102,19 @@ function layout() {
   placePicture(Math.round(area.clientWidth * dpr), Math.round(area.clientHeight * dpr));
 }
 // The area changes with the window, full screen, the zoom and the key bar coming up; where the
-// browser says how many device pixels the area covers, that is its size exactly.
+// browser says how many device pixels the area covers, that is its size exactly. A count that is
+// not the CSS size times the pixel ratio give or take a pixel's rounding is not believed: a phone
+// emulated by the developer tools counts in CSS pixels, which would shrink the picture by its ratio.
 if (window.ResizeObserver) {
   const observer = new ResizeObserver((entries) => {
     const box = entries[0].devicePixelContentBoxSize && entries[0].devicePixelContentBoxSize[0];
-    if (box) placePicture(box.inlineSize, box.blockSize); else layout();
+    const dpr = window.devicePixelRatio || 1;
+    const near = (n, css) => Math.abs(n - css * dpr) <= dpr + 1;
+    if (box && near(box.inlineSize, area.clientWidth) && near(box.blockSize, area.clientHeight)) {
+      placePicture(box.inlineSize, box.blockSize);
+    } else {
+      layout();
+    }
   });
   try {
     observer.observe(area, { box: 'device-pixel-content-box' });
