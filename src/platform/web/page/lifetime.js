@@ -16,6 +16,7 @@ const RELOAD_HINT = 'Zkuste stránku načíst znovu.';
 // restart instantiates it again. Its size is the file's own (the build writes it into the page), as a
 // server that compresses it sends another length.
 let programModule = null;
+let programCompiled = false;  // the program is compiled: a start shows no loading bar
 function fetchProgram() {
   if (programModule) return programModule;
   const total = Number(document.documentElement.dataset.wasmBytes) || 0;
@@ -67,7 +68,7 @@ function fetchProgram() {
     }
   })();
   // A failed load is tried afresh by the next start.
-  programModule.catch(() => { programModule = null; });
+  programModule.then(() => { programCompiled = true; }, () => { programModule = null; });
   return programModule;
 }
 
@@ -89,7 +90,7 @@ function start() {
       'Otevřete ji v současném Chromu, Firefoxu, Safari nebo Edgi.');
     return;
   }
-  if (!programModule) showMessage('Načítá se…', '', true);
+  if (!programCompiled) showMessage('Načítá se…', '', true);
   createKvelin({
     kv: session,
     print: (text) => console.log(text),
@@ -202,4 +203,7 @@ takeOverButton.addEventListener('click', () => {
   messageDetail.textContent = 'Čeká se, až ji v druhé záložce zavřete nebo ukončíte…';
   navigator.locks.request(LOCK_NAME, () => startHolding());
 });
+// The program is fetched and compiled while the page makes its way to the start (its lock, its
+// storage), not only once a run asks for it.
+if (typeof WebAssembly === 'object') fetchProgram();
 startWithLock();
