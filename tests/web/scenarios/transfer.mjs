@@ -133,4 +133,13 @@ run(async (t) => {
   q.check();
   p.check();
   ok('a deflated zip from another tool comes in; its bad kvelin.ini brings the repair question, and the files it lacks are gone');
+
+  // The run that an import started holds the game directory as any run does: once it has ended
+  // (N refuses the repair), another tab takes the game at once.
+  await q.key('n');
+  await q.waitFor('kvelin.state === "ended"', 'the end of the imported run after N');
+  const r = await t.open(second);
+  await r.waitFor('kvelin.state === "running"', 'another tab starting once the imported run had ended');
+  r.check();
+  ok('after the imported run ended, another tab of the browser started at once');
 });

@@ -276,9 +276,33 @@ async function importArchive(file) {
     showFilesNote(e instanceof RefusedArchive ? e.message : BROKEN);
     return;
   }
-  // The run stops where it is, writing nothing more: its break would save its own settings
-  // over the ones that come in. Its database connection is closed so that a fresh run opens it.
+  // The files are the tab's to replace only while it holds the game directory: a running program
+  // hands its hold to the run that the import starts; a tab whose program has ended takes the
+  // directory again first, as a restart does, unless another tab has it now.
   const run = current;
+  const release = run && !run.over ? run.releaseLock : null;
+  if (release || !(navigator.locks && navigator.locks.request)) {
+    if (run) run.releaseLock = null;
+    await replaceFiles(run, files);
+    start();
+    if (release) {
+      if (current.over) release(); else current.releaseLock = release;
+    }
+    return;
+  }
+  navigator.locks.request(LOCK_NAME, { ifAvailable: true }, (lock) => {
+    if (!lock) {
+      showFilesNote('Soubory nelze nahrát: hra teď běží v jiné záložce nebo okně.');
+      return null;
+    }
+    return replaceFiles(run, files).then(startHolding);
+  });
+}
+
+// RUN stops where it is, writing nothing more (its break would save its own settings over the
+// ones that come in), and FILES replace the game directory's; then a run may start.
+async function replaceFiles(run, files) {
+  // Its database connection is closed so that a fresh run opens it.
   if (run) run.abandon();
   if (run && run.fs) {
     const idbfs = run.fs.filesystems.IDBFS;
@@ -293,7 +317,6 @@ async function importArchive(file) {
   showFilesNote(stored
     ? `Nahrány soubory ${[...files.keys()].join(', ')}; hra se spouští znovu.`
     : 'Soubory nelze nahrát: úložiště prohlížeče je nepřijalo (je plné, nebo zakázané). Soubory hry zůstaly, jak byly.');
-  start();
 }
 
 importButton.addEventListener('click', () => importInput.click());
