@@ -1,6 +1,27 @@
 # Shared steps of the window scenarios: a display of their own, fresh game directories, the
-# simulated PC's pictures of the same steps, keys and clicks through xdotool, waiting on conditions.
-# A scenario starts with:  . "$(dirname "$0")/lib.sh" "$@"   (arguments: BUILD_DIR REALCHECK)
+# real program's run beside its simulated twin, waiting on conditions, and the checks of files,
+# logs and tones. A scenario starts with:  . "$(dirname "$0")/lib.sh" "$@"
+# (arguments: BUILD_DIR REALCHECK).
+#
+# How a scenario is written: its steps are the simulated PC's own script lines, written once.
+# start_real starts the program in the window with its switches and game files; each
+# `play 'LINES'` then runs kvelin-sim on all the lines of the run so far (the same switches and
+# files, in $work/sim) and sends the new lines to the window, where a `screenshot NAME` line is a
+# wait until the window shows the simulated PC's picture NAME (play.sh lists how each action
+# is sent, and the few that no window can do, which fail before anything is sent). Between two
+# plays a scenario checks what only the window has (the pointer, the frame, the threads, the
+# sound); after the last, whose `key k` or the like ends the program, expect_exit, expect_file,
+# expect_same_files and expect_same_log hold the real run to its twin. Keys that the window keeps
+# for itself (Alt+Enter, Print Screen, F12) go through window_keys: the program never sees them.
+#
+#   start_real ""  'kvelin.ini=1\r\n1\r\n'
+#   play 'screenshot menu.png
+#   key Down
+#   screenshot down.png'
+#   ok "the highlight moved"
+#   play 'key k'
+#   expect_exit 0 "after K"
+#   expect_same_files kvelin.ini record.dat
 set -u
 build=$(cd "$1" && pwd)
 realcheck=$2
@@ -74,6 +95,8 @@ wait_for() {
 
 # start_display and find_window
 . "$(dirname "$0")/../../tools/x-display.sh"
+# new_run, play and start_real_with_pad
+. "$(dirname "$0")/play.sh"
 
 # A game directory as a player has it: the program (linked), the help text and the credits.
 # Files given as NAME=TEXT (printf escapes allowed) are put there too.
@@ -87,23 +110,13 @@ make_game_dir() {
   done
 }
 
-# The simulated PC's pictures: runs SCRIPT (screenshot lines name the pictures) in a game
-# directory made from the same files; later arguments as for make_game_dir.
-simulate() {
-  script=$1
-  shift
-  make_game_dir "$work/sim" "$@"
-  : >"$work/sim/kvelin.exe"
-  printf '%s\n' "$script" >"$work/sim/script"
-  (cd "$work/sim" && "$build/kvelin-sim" --script script >sim-out.txt 2>sim-err.txt)
-  echo $? >"$work/sim/rc.txt"
-}
-
-# Starts the real program in $work/real with the sound recorded; finds its window.
-# SWITCHES are the program's arguments; later arguments as for make_game_dir.
+# Starts the real program in $work/real with the sound recorded; finds its window. SWITCHES are
+# the program's arguments; later arguments as for make_game_dir. play's simulated twin of the run
+# gets the same switches and files.
 start_real() {
   switches=$1
   shift
+  new_run "$switches" "$@"
   make_game_dir "$work/real" "$@"
   ln -s "$game/kvelin" "$work/real/kvelin"
   rm -f "$work/real/rc.txt" "$work/real/pid.txt"
@@ -136,27 +149,10 @@ expect_screen() {
     fail "the window does not show what the simulated PC shows in $shot"
 }
 
-keys() { xdotool key --window "$win" "$@" >/dev/null 2>&1 || fail "xdotool could not send $*"; }
-# Keys that end the window: xdotool may find it gone before it is done, which is no fault;
-# a key it pressed and could not release then is let go, or the next program would find it held.
-last_keys() {
-  xdotool key --window "$win" "$@" >/dev/null 2>&1
-  xdotool keyup "$@" >/dev/null 2>&1
-}
-
-# One key at a time, each followed by the simulated PC's picture of its screen: KEY=SHOT ...
-keys_and_screens() {
-  for pair in "$@"; do
-    keys "${pair%%=*}"
-    expect_screen "${pair#*=}"
-  done
-}
-
-# A left click on page pixel (X, Y).
-click() {
-  set -- $("$realcheck" where "$win" "$1" "$2")
-  xdotool mousemove --window "$win" "$1" "$2" click 1 >/dev/null 2>&1 || fail "xdotool could not click"
-}
+# Keys that the window keeps for itself (Alt+Enter, Print Screen, F12), in xdotool's names: the
+# program never sees them, so the simulated PC has no line for them. Every key for the program
+# goes through play.
+window_keys() { xdotool key --window "$win" "$@" >/dev/null 2>&1 || fail "xdotool could not send $*"; }
 
 # Waits for the program to end; prints nothing, fails with WHAT on a time-out.
 expect_exit() {
@@ -165,6 +161,12 @@ expect_exit() {
   prog_pid=""
   rc=$(cat "$work/real/rc.txt")
   [ "$rc" = "$code" ] || fail "exit code $rc, not $code ($2)"
+}
+
+# The simulated twin's run of every line played ended with exit code CODE.
+expect_sim_exit() {
+  [ "$(cat "$work/sim/rc.txt")" = "$1" ] ||
+    fail "the simulated PC ended with $(cat "$work/sim/rc.txt"), not $1: $(cat "$work/sim/sim-err.txt")"
 }
 
 # The file's bytes as printf writes them from TEXT.
@@ -213,7 +215,7 @@ stop_window_manager() {
 # K ends the program; the display (and its window manager) go, for a scenario that tries
 # another screen next.
 quit_and_close_display() {
-  last_keys k
+  play 'key k'
   expect_exit 0 "after K"
   stop_window_manager
   kill "$xvfb_pid" 2>/dev/null

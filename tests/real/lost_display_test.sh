@@ -23,6 +23,7 @@ expect_whole_log() {
 
 # Like start_real, with a silent sound device that writes nothing on stderr.
 start_quiet() {
+  new_run "" "$@"
   make_game_dir "$work/real" "$@"
   ln -s "$game/kvelin" "$work/real/kvelin"
   (cd "$work/real" && SDL_AUDIODRIVER=dummy ./kvelin >out.txt 2>err.txt; echo $? >rc.txt) &
@@ -63,7 +64,7 @@ rm -rf "$work/real" "$work/display"
 start_display
 start_quiet 'kvelin.ini=0\r\n0\r\n' 'zaznam.spk=# an older record\r\n'
 wait_for 100 grep -q "Nakresleni menu pozadi" "$work/real/kvelin.log" || fail "the main menu did not come"
-keys h
+play 'key h'
 wait_for 100 grep -q "Kresli se pozadi a polozky pro menu Nova hra" "$work/real/kvelin.log" ||
   fail "the new-game menu did not come"
 sleep 0.5

@@ -3,8 +3,9 @@
 # screen against the simulated PC's; then K. The files, the log and the menu's tones afterwards.
 . "$(dirname "$0")/lib.sh" "$@"
 
-ini='kvelin.ini=1\r\n1\r\n'
-simulate 'screenshot menu.png
+start_display
+start_real "" 'kvelin.ini=1\r\n1\r\n'
+play 'screenshot menu.png
 key Down
 screenshot down.png
 key Enter
@@ -20,24 +21,16 @@ screenshot sounds-off.png
 key Down
 screenshot item5.png
 key Enter
-screenshot music-off.png
-key k' "$ini"
-[ "$(cat "$work/sim/rc.txt")" = 0 ] || fail "the simulated PC did not run the menu"
-
-start_display
-start_real "" "$ini"
-expect_screen menu.png
-keys_and_screens Down=down.png Return=players2.png Return=players3.png Down=item3.png Down=item4.png \
-  Return=sounds-off.png Down=item5.png Return=music-off.png
+screenshot music-off.png'
 ok "start-up, the highlight, the player count and both toggles look as on the simulated PC"
-last_keys k
+play 'key k'
 expect_exit 0 "after K"
+expect_sim_exit 0
 expect_same_files kvelin.ini record.dat
 expect_file kvelin.ini '0\r\n0\r\n'
 expect_same_log
 grep -q "Dekuji za spusteni programu" "$work/real/out.txt" || fail "no farewell line"
 ok "K quit with 0; the settings, the high score and the run log are the simulated PC's"
-
 # With sounds on, every pass ticks (20 Hz for 5 ms, too short for a flank) and every Enter
 # plays 33 Hz for 30 ms; the sixth pass's Enter turned the sounds off, so nothing follows it.
 tones >"$work/tones.txt"

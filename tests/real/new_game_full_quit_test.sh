@@ -4,8 +4,9 @@
 # the tune's tones and lengths afterwards.
 . "$(dirname "$0")/lib.sh" "$@"
 
-files='kvelin.ini=1\r\n1\r\n'
-simulate 'screenshot menu.png
+start_display
+start_real "" 'kvelin.ini=1\r\n1\r\n'
+play 'screenshot menu.png
 key Enter
 screenshot new-game.png
 key Down
@@ -13,24 +14,16 @@ screenshot new-game2.png
 key q
 screenshot menu-again.png
 key End
-screenshot end.png
-key Enter
-wait 3000
-key Esc' $files
-[ "$(cat "$work/sim/rc.txt")" = 0 ] || fail "the simulated PC did not run"
-
-start_display
-start_real "" $files
-expect_screen menu.png
-keys_and_screens Return=new-game.png Down=new-game2.png q=menu-again.png End=end.png
+screenshot end.png'
 ok "the new-game menu, its highlight and Q look as on the simulated PC"
-keys Return
-# The credits roll once the sweep is over: the picture leaves the menu's.
+# The credits roll once the sweep is over, and never wait for a key: the picture leaves the menu's.
+play 'key Enter
+wait 3000'
 wait_for 100 sh -c "! '$realcheck' match '$win' '$work/sim/end.png' '$work/credits.png' 0 >/dev/null" ||
   fail "the credits did not start"
-sleep 1
-last_keys Escape
+play 'key Esc'
 expect_exit 0 "after the credits"
+expect_sim_exit 0
 expect_same_files kvelin.ini zaznam.spk record.dat
 grep -q "Zobrazuji se titulky" "$work/real/kvelin.log" || fail "no credits in the log"
 grep -q "Konec programu" "$work/real/kvelin.log" || fail "no end in the log"

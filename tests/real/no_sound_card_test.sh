@@ -7,13 +7,11 @@ if [ -s /proc/asound/cards ] && ! grep -q "no soundcards" /proc/asound/cards; th
   ok "skipped: this machine has a sound card ($(head -n 1 /proc/asound/cards))"
   exit 0
 fi
-simulate 'screenshot menu.png
-key k'
 start_display
 real_audio=alsa
 start_real ""
-expect_screen menu.png
-last_keys k
+play 'screenshot menu.png
+key k'
 expect_exit 0 "after K"
 others=$(grep -v '^kvelin: ' "$work/real/err.txt" | head -n 3)
 [ -z "$others" ] || fail "stderr carries lines that are not the program's: $others"

@@ -69,14 +69,14 @@ export HOME="$work/home" XDG_DATA_HOME=""
 "$work/root/usr/bin/kvelin" --help | grep -q "/nomouse" || fail "the launcher's --help"
 [ -e "$HOME" ] && fail "--help or --version touched the player's directory"
 
-simulate 'screenshot menu.png
-key k'
 start_display
 mkdir -p "$work/real"
 (SDL_AUDIODRIVER=dummy "$work/root/usr/bin/kvelin" >"$work/real/out.txt" 2>"$work/real/err.txt"; echo $? >"$work/real/rc.txt") &
 prog_pid=$!
+# The launcher makes a game directory with the installed help and credits, and no other file.
+new_run ""
 find_window
-expect_screen menu.png
+play 'screenshot menu.png'
 # The window shows the same icon as the menu's 64 px one, pixel for pixel.
 convert "$share/icons/hicolor/64x64/apps/$id.png" -depth 8 rgba:- | od -An -v -tu1 |
   awk '{ for (i = 1; i <= NF; i++) b[n++] = $i }
@@ -87,7 +87,7 @@ xprop -id "$win" -notype -f _NET_WM_ICON 32c _NET_WM_ICON >"$work/icon-window.tx
 cmp -s "$work/icon-expected.txt" "$work/icon-window.txt" ||
   fail "the window's icon is not the installed 64 px one: $(cut -c1-160 "$work/icon-window.txt")"
 ok "the window carries the installed 64 px icon"
-last_keys k
+play 'key k'
 expect_exit 0 "after K"
 place="$HOME/.local/share/kvelin"
 for f in HELP.TXT credits.tex kvelin.ini record.dat kvelin.log; do

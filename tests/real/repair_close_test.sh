@@ -4,29 +4,24 @@
 . "$(dirname "$0")/lib.sh" "$@"
 
 bad='kvelin.ini=x\r\n1\r\n'
-simulate 'screenshot dialog.png
-key a
-screenshot repaired.png
-key k' "$bad"
-[ "$(cat "$work/sim/rc.txt")" = 0 ] || fail "the simulated PC did not repair"
-
 start_display
 start_real "" "$bad"
 # The text screen's cursor blinks: the picture matches once the blink is in the same phase.
-expect_screen dialog.png
-keys a
-expect_screen repaired.png
+play 'screenshot dialog.png
+key a
+screenshot repaired.png'
 ok "the repair dialog shows in the window's text screen; A brings the menu back"
-last_keys k
+play 'key k'
 expect_exit 0 "after the repair and K"
+expect_sim_exit 0
 expect_file kvelin.ini '0\r\n1\r\n'
 expect_same_log
 
 # A refusal: exit code 1 and the message, the bad file left as it was.
 rm -rf "$work/real"
 start_real "" "$bad"
-expect_screen dialog.png
-last_keys n
+play 'screenshot dialog.png
+key n'
 expect_exit 1 "after N"
 grep -q "Program prerusen chybou na zadost uzivatele" "$work/real/out.txt" || fail "no refusal message"
 expect_file kvelin.ini 'x\r\n1\r\n'
@@ -35,9 +30,7 @@ ok "N ends with 1 and the message; the settings file is untouched"
 # Closing the window at the main menu ends the program with 0; the files stay whole.
 rm -rf "$work/real"
 start_real "" 'kvelin.ini=1\r\n0\r\n'
-simulate 'screenshot menu.png
-key k' 'kvelin.ini=1\r\n0\r\n'
-expect_screen menu.png
+play 'screenshot menu.png'
 "$realcheck" close "$win" || fail "could not ask the window to close"
 expect_exit 0 "after closing the window"
 expect_file kvelin.ini '1\r\n0\r\n'

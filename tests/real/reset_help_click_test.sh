@@ -3,8 +3,9 @@
 # them: each screen against the simulated PC's, then the files, the exit code and the tones.
 . "$(dirname "$0")/lib.sh" "$@"
 
-files='kvelin.ini=1\r\n0\r\n record.dat=12500,\r\n'
-simulate 'screenshot menu.png
+start_display
+start_real "" 'kvelin.ini=1\r\n0\r\n' 'record.dat=12500,\r\n'
+play 'screenshot menu.png
 key CtrlR
 screenshot reset.png
 key n
@@ -18,22 +19,13 @@ screenshot goto50.png
 key Enter
 screenshot help50.png
 key q
-screenshot back.png
-mouse 200 400
-screenshot pointer.png
-click' $files
-[ "$(cat "$work/sim/rc.txt")" = 0 ] || fail "the simulated PC did not run"
-
-start_display
-start_real "" $files
-expect_screen menu.png
-keys_and_screens ctrl+r=reset.png n=help1.png g=goto.png 5=goto5.png 0=goto50.png Return=help50.png q=back.png
+screenshot back.png'
 ok "Ctrl+R shows 0 Kč; help, G 50 Enter and Q look as on the simulated PC"
-set -- $("$realcheck" where "$win" 200 400)
-xdotool mousemove --window "$win" "$1" "$2" >/dev/null 2>&1
-expect_screen pointer.png
-xdotool click 1 >/dev/null 2>&1
+play 'mouse 200 400
+screenshot pointer.png
+click'
 expect_exit 0 "after a click on the last item"
+expect_sim_exit 0
 expect_file record.dat '0\r\n'
 expect_same_files kvelin.ini record.dat
 expect_same_log

@@ -5,11 +5,6 @@
 # main menu, the help viewer and the new-game menu; a break still ends their endless wait.
 . "$(dirname "$0")/lib.sh" "$@"
 
-ini='kvelin.ini=1\r\n0\r\n'
-simulate 'screenshot menu.png
-key Down
-screenshot down.png
-key k' "$ini"
 
 # The names of the program's threads, and the sum of their sleeps (voluntary switches).
 threads() { cat /proc/"$pid"/task/*/comm 2>/dev/null | tr '\n' ' '; }
@@ -27,10 +22,10 @@ expect_few_wakeups() {
 
 start_display
 real_audio=dummy
-start_real "/nomouse" "$ini"
+start_real "/nomouse" 'kvelin.ini=1\r\n0\r\n'
 pid=$(program_pid)
 [ -n "$pid" ] || fail "the program's process was not found"
-expect_screen menu.png 0 0 40 40
+play --leave-out "0 0 40 40" 'screenshot menu.png'
 # The main menu's tick opened the device; a silence of a second or two closes it.
 wait_for 50 sh -c '! grep -qs SDLAudio /proc/"$0"/task/*/comm' "$pid" ||
   fail "the audio thread still runs 5 s into a silent main menu: $(threads)"
@@ -38,26 +33,27 @@ ok "the audio device is closed while the main menu is silent"
 expect_few_wakeups "the main menu"
 
 # Down ticks: the device opens again for it, and closes after it.
-keys Down
-expect_screen down.png 0 0 40 40
+play --leave-out "0 0 40 40" 'key Down
+screenshot down.png'
 wait_for 10 audio_thread || fail "no audio thread for the tick of Down: $(threads)"
 ok "the tick of Down opened the audio device again"
 wait_for 50 sh -c '! grep -qs SDLAudio /proc/"$0"/task/*/comm' "$pid" ||
   fail "the audio thread still runs 5 s after the tick: $(threads)"
 ok "and the silence after it closed it again"
 
-keys n
-sleep 3
+play 'key n
+wait 3000'
 expect_few_wakeups "the help viewer"
-keys q
-sleep 1
-keys h
-sleep 3
+play 'key q
+wait 1000
+key h
+wait 3000'
 expect_few_wakeups "the new-game menu"
-keys q
-sleep 1
+play 'key q
+wait 1000'
 
 # A break (SIGTERM) ends the main menu's long wait: the program's break handler runs.
-kill -TERM "$pid"
+play 'signal 15'
 expect_exit 143 "SIGTERM in the main menu"
+expect_sim_exit 143
 ok "SIGTERM in the main menu ended the program with 143"

@@ -5,13 +5,6 @@
 # pixel that its window pixel shows; KVELIN_SCALE=whole keeps to whole scales as before.
 . "$(dirname "$0")/lib.sh" "$@"
 
-simulate 'screenshot menu.png
-mouse 200 245
-click
-mouse 600 20
-screenshot two.png
-key k'
-
 # Waits until the window shows its picture at "X Y W H", else fails.
 expect_picture() {
   wait_for 50 sh -c '[ "$("$0" picture "$1")" = "$2" ]' "$realcheck" "$win" "$1" ||
@@ -24,26 +17,22 @@ full_screen_menu() {
   start_display "$1"
   start_window_manager
   start_real "$2"
-  expect_screen menu.png 0 0 40 40
-  keys alt+Return
+  play --leave-out "0 0 40 40" 'screenshot menu.png'
+  window_keys alt+Return
   expect_picture "$3"
   expect_screen menu.png 0 0 40 40
-}
-
-# PAGE_X PAGE_Y first|last: a left click on that window pixel of the page pixel.
-click_pixel() {
-  set -- $("$realcheck" where "$win" "$1" "$2" "$3")
-  xdotool mousemove --window "$win" "$1" "$2" click 1 >/dev/null 2>&1 || fail "xdotool could not click"
 }
 
 # Full screen on a laptop: the whole height, bars left and right. A click one window pixel
 # left of the menu's area (page x 90) picks nothing; the first pixel inside it picks the
 # player count's row.
 full_screen_menu 1366x768 "" "171 0 1024 768"
-click_pixel 89 245 last
-click_pixel 90 245 first
-xdotool mousemove --window "$win" $("$realcheck" where "$win" 600 20) >/dev/null 2>&1
-expect_screen two.png
+play --pixel last 'mouse 89 245
+click'
+play --pixel first 'mouse 90 245
+click'
+play --leave-out "0 0 40 40" 'mouse 600 20
+screenshot two.png'
 cp "$work/window-two.png" "$work/full-screen-1366x768.png"
 ok "full screen on 1366 x 768: the picture 1024 x 768 as resampled; a click one pixel outside the menu picks nothing, one inside its row"
 quit_and_close_display
@@ -52,7 +41,7 @@ quit_and_close_display
 start_display 1920x1080
 start_window_manager
 start_real "/nomouse"
-expect_screen menu.png 0 0 40 40
+play --leave-out "0 0 40 40" 'screenshot menu.png'
 "$realcheck" maximise "$win" || fail "could not ask for a maximised window"
 wait_for 50 sh -c '[ "$("$0" frame "$1" | cut -d" " -f4)" -gt 1000 ]' "$realcheck" "$win" ||
   fail "the window was not maximised: $("$realcheck" frame "$win")"
@@ -75,7 +64,7 @@ quit_and_close_display
 start_display 1920x1080
 start_real "/nomouse"
 expect_picture "0 0 1280 960"
-expect_screen menu.png 0 0 40 40
+play --leave-out "0 0 40 40" 'screenshot menu.png'
 ok "KVELIN_SCALE=whole on 1920 x 1080: the window opens at the scale of 2, as before"
 quit_and_close_display
 unset KVELIN_SCALE
