@@ -93,10 +93,12 @@ wait_for() {
   done
 }
 
+# This folder (a script elsewhere that sources lib.sh names it first).
+real_dir=${real_dir:-$(dirname "$0")}
 # start_display and find_window
-. "$(dirname "$0")/../../tools/x-display.sh"
+. "$real_dir/../../tools/x-display.sh"
 # new_run, play and start_real_with_pad
-. "$(dirname "$0")/play.sh"
+. "$real_dir/play.sh"
 
 # A game directory as a player has it: the program (linked), the help text and the credits.
 # Files given as NAME=TEXT (printf escapes allowed) are put there too.

@@ -25,7 +25,7 @@ real_audio=dummy
 start_real "/nomouse" 'kvelin.ini=1\r\n0\r\n'
 pid=$(program_pid)
 [ -n "$pid" ] || fail "the program's process was not found"
-play --leave-out "0 0 40 40" 'screenshot menu.png'
+play 'screenshot menu.png'
 # The main menu's tick opened the device; a silence of a second or two closes it.
 wait_for 50 sh -c '! grep -qs SDLAudio /proc/"$0"/task/*/comm' "$pid" ||
   fail "the audio thread still runs 5 s into a silent main menu: $(threads)"
@@ -33,7 +33,7 @@ ok "the audio device is closed while the main menu is silent"
 expect_few_wakeups "the main menu"
 
 # Down ticks: the device opens again for it, and closes after it.
-play --leave-out "0 0 40 40" 'key Down
+play 'key Down
 screenshot down.png'
 wait_for 10 audio_thread || fail "no audio thread for the tick of Down: $(threads)"
 ok "the tick of Down opened the audio device again"

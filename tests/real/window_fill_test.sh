@@ -41,7 +41,7 @@ quit_and_close_display
 start_display 1920x1080
 start_window_manager
 start_real "/nomouse"
-play --leave-out "0 0 40 40" 'screenshot menu.png'
+play 'screenshot menu.png'
 "$realcheck" maximise "$win" || fail "could not ask for a maximised window"
 wait_for 50 sh -c '[ "$("$0" frame "$1" | cut -d" " -f4)" -gt 1000 ]' "$realcheck" "$win" ||
   fail "the window was not maximised: $("$realcheck" frame "$win")"
@@ -51,7 +51,7 @@ inner_w=$5 inner_h=$6
 set -- $("$realcheck" picture "$win")
 [ "$2" = 0 ] && [ "$4" = "$inner_h" ] && [ "$3" -lt "$inner_w" ] ||
   fail "the maximised window ($inner_w x $inner_h) shows the picture at $*, not its whole height"
-expect_screen menu.png 0 0 40 40
+expect_screen menu.png
 cp "$work/window-menu.png" "$work/maximised-1920x1080.png"
 ok "maximised on 1920 x 1080: the window's inside $inner_w x $inner_h shows the picture $3 x $4, its whole height"
 quit_and_close_display
@@ -64,7 +64,7 @@ quit_and_close_display
 start_display 1920x1080
 start_real "/nomouse"
 expect_picture "0 0 1280 960"
-play --leave-out "0 0 40 40" 'screenshot menu.png'
+play 'screenshot menu.png'
 ok "KVELIN_SCALE=whole on 1920 x 1080: the window opens at the scale of 2, as before"
 quit_and_close_display
 unset KVELIN_SCALE
