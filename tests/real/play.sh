@@ -14,7 +14,8 @@
 #                     (play --pixel first|last: their first or last); only inside the page
 #   click             the left button clicked where the pointer is
 #   press / release   the left button down / every button up
-#   buttons MASK      the buttons down that MASK names (1 left, 2 right, 4 middle), the others up
+#   buttons MASK      the buttons down that MASK names (1 left, 2 right, 4 middle), the others up;
+#                     one button changes a line (X has them go down and up one at a time)
 #   hold MS           the left button down for MS ms, then up
 #   wait MS           MS ms of real time pass
 #   screenshot NAME   waits until the window shows the simulated PC's picture NAME (play
@@ -31,7 +32,7 @@
 # one after another, as a quick hand gives them, and its key buffer keeps them in order.
 # A picture is named once in a run: a second look at it is expect_screen's.
 # After play, answered_ms holds the milliseconds from the last input before the last
-# screenshot line to the moment that the window showed it.
+# screenshot line to the moment that the window showed it (empty when no input came before it).
 
 run_switches=""
 window_gone=""   # a key that ended the program found the window gone
@@ -47,6 +48,9 @@ new_run() {
   : >"$work/played"
   window_gone=""
   play_mask=0
+  # The last run's pad went with its program.
+  if [ -n "$pad_open" ]; then exec 3>&-; fi
+  pad_open=""
 }
 
 # The game directory of the simulated twin, made from the run's files.
@@ -147,6 +151,15 @@ set_buttons() {
   play_mask=$1
 }
 
+# The check of LINE, which leaves the buttons at MASK: X takes one button at a time, and the
+# program may look between two of them, which the simulated PC's one change never lets it do.
+buttons_one_by_one() {
+  bo_changed=$((check_mask ^ $2))
+  [ $((bo_changed & (bo_changed - 1))) -eq 0 ] ||
+    fail "\"$1\": more than one button goes down or up at once, which the window gets one after another; write a line for each"
+  check_mask=$2
+}
+
 sleep_ms() { sleep "$(($1 / 1000)).$(printf %03d $(($1 % 1000)))"; }
 
 # SDL's number of the simulated PC's pad button NAME, in pad_button.
@@ -200,7 +213,11 @@ play_line() {
       [ "$2" -ge 0 ] && [ "$2" -le 639 ] && [ "$3" -ge 0 ] && [ "$3" -le 479 ] ||
         fail "\"$pl_line\": outside the page, where the window has no pixel of it" ;;
     pad) window_pad "$@" ;;
-    type|click|press|release|buttons|hold|wait|screenshot|signal) ;;
+    press|hold) buttons_one_by_one "$pl_line" 1 ;;
+    release) buttons_one_by_one "$pl_line" 0 ;;
+    buttons) buttons_one_by_one "$pl_line" "$2" ;;
+    click) buttons_one_by_one "$pl_line" 1; buttons_one_by_one "$pl_line" 0 ;;
+    type|wait|screenshot|signal) ;;
     *) fail "\"$pl_line\": no window action for $pl_verb" ;;
   esac
   [ "$pl_mode" = do ] || return 0
@@ -215,7 +232,11 @@ play_line() {
       if [ -n "$xkey" ]; then send_key "$xkey"
       else xdotool type --window "$win" -- "$xtext" >/dev/null 2>&1 || fail "xdotool could not type $xtext"; fi ;;
     type)
-      xdotool type --window "$win" -- "${pl_line#*type }" >/dev/null 2>&1 || fail "xdotool could not type ${pl_line#*type }" ;;
+      # The text is the rest of the line after the one blank that follows the verb.
+      pl_text=${pl_line#"${pl_line%%[! 	]*}"}
+      pl_text=${pl_text#type}
+      pl_text=${pl_text#?}
+      xdotool type --window "$win" -- "$pl_text" >/dev/null 2>&1 || fail "xdotool could not type $pl_text" ;;
     mouse)
       pl_at=$("$realcheck" where "$win" "$2" "$3" "$play_pixel") || fail "no window pixel for \"$pl_line\""
       set -- $pl_at
@@ -230,7 +251,8 @@ play_line() {
     wait) sleep_ms "$2" ;;
     screenshot)
       expect_screen "$2" $play_leave_out
-      answered_ms=$((($(date +%s%N) - ${pl_input_ns:-0}) / 1000000)) ;;
+      answered_ms=""
+      [ -z "$pl_input_ns" ] || answered_ms=$((($(date +%s%N) - pl_input_ns) / 1000000)) ;;
     signal)
       pl_pid=$(program_pid)
       [ -n "$pl_pid" ] || fail "no program to send signal $2"
@@ -245,7 +267,9 @@ play() {
   while [ $# -gt 1 ]; do
     case $1 in
       --leave-out) play_leave_out="$play_leave_out $2"; shift 2 ;;
-      --pixel) play_pixel=$2; shift 2 ;;
+      --pixel)
+        case $2 in first|last|middle) play_pixel=$2 ;; *) fail "play: --pixel is first, last or middle, not $2" ;; esac
+        shift 2 ;;
       *) fail "play: unknown option $1" ;;
     esac
   done
@@ -257,6 +281,7 @@ play() {
   [ -z "$twice" ] || fail "the picture $twice is named twice in this run (expect_screen looks at it again)"
   simulate_played "$work/played-next"
   # Nothing goes to the window before every line is known to have its window action.
+  check_mask=$play_mask
   while IFS= read -r step <&4; do play_line check "$step"; done 4<"$work/steps"
   mv "$work/played-next" "$work/played"
   pl_input_ns=""

@@ -71,5 +71,6 @@ pad connect|this run has no virtual pad
 pad 1 connect|the window has one virtual pad, pad 0
 key Entr|the simulated PC refuses the script: line 2: unknown key "Entr"
 screenshot menu.png|the picture menu.png is named twice in this run
+buttons 3|more than one button goes down or up at once
 EOF
 ok "$refused lines that no window can play are refused, each with its reason, before the window is looked at"
