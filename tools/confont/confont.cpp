@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/cp852.h"
-#include "write_beside.h"
+#include "platform/host/write_beside.h"
 
 namespace {
 

@@ -8,9 +8,8 @@ set(KV_ICON_SIZES 16 32 48 64 128 256)
 set(KV_WINDOW_ICON_SIZE 64)
 file(MAKE_DIRECTORY ${KV_ICON_DIR})
 
-add_executable(mkicon ${CMAKE_CURRENT_LIST_DIR}/mkicon.cpp ${CMAKE_SOURCE_DIR}/tools/write_beside.cpp)
-target_include_directories(mkicon PRIVATE ${CMAKE_SOURCE_DIR}/tools)
-target_link_libraries(mkicon PRIVATE PNG::PNG
+add_executable(mkicon ${CMAKE_CURRENT_LIST_DIR}/mkicon.cpp)
+target_link_libraries(mkicon PRIVATE
   "$<LINK_GROUP:RESCAN,kv_platform,kv_images,kv_backend_sim>")
 
 set(KV_ICON_FILES)

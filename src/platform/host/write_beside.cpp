@@ -1,11 +1,11 @@
-// Writing a build tool's output beside its target and renaming it into place.
-#include "write_beside.h"
+// A file written beside its target and renamed into place.
+#include "platform/host/write_beside.h"
 
 #include <cerrno>
 #include <cstdio>
 
-bool WriteFileBeside(const std::string& path, const std::string& bytes) {
-    std::string temp = path + ".tmp";
+bool WriteFileBeside(const std::string& path, std::string_view bytes) {
+    std::string temp = path + ".part";
     FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();

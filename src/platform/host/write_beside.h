@@ -1,0 +1,9 @@
+// Writing a whole file so that a failed or interrupted write never leaves half of one: the simulated PC's screenshots and the build tools' outputs.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Writes bytes to path + ".part" and renames that to path once it is whole; on failure
+// nothing is left beside, path keeps what it held, and errno tells why.
+bool WriteFileBeside(const std::string& path, std::string_view bytes);
