@@ -13,3 +13,4 @@ add_custom_command(OUTPUT ${GEN_DIR}/console_font.cpp
   DEPENDS confont ${KV_CONSOLE_FONT}
   COMMENT "Converting the console font")
 add_library(kv_confont STATIC ${GEN_DIR}/console_font.cpp)
+target_include_directories(kv_confont PRIVATE ${CMAKE_SOURCE_DIR}/src)

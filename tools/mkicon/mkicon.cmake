@@ -27,3 +27,4 @@ add_custom_command(OUTPUT ${KV_ICON_FILES} ${KV_ICON_SOURCE}
   COMMENT "Drawing the icon")
 add_custom_target(icons ALL DEPENDS ${KV_ICON_FILES})
 add_library(kv_window_icon STATIC ${KV_ICON_SOURCE})
+target_include_directories(kv_window_icon PRIVATE ${CMAKE_SOURCE_DIR}/src)

@@ -183,13 +183,14 @@ bool WriteWhole(const std::string& path, const std::string& bytes) {
 
 std::string AsSource(const std::string& png, int n) {
     std::string s = "// The window's icon, " + std::to_string(n) + " x " + std::to_string(n) +
-                    " pixels, as PNG: made by mkicon, do not edit.\n#include <cstddef>\n\n"
-                    "extern const unsigned char kWindowIconPng[] = {";
+                    " pixels, as PNG: made by mkicon, do not edit.\n"
+                    "#include \"platform/sdl/sdl_window_icon.h\"\n\n"
+                    "const unsigned char kWindowIconPng[] = {";
     for (size_t i = 0; i < png.size(); ++i) {
         if (i % 16 == 0) s += "\n   ";
         s += " " + std::to_string(static_cast<unsigned char>(png[i])) + ",";
     }
-    s += "\n};\nextern const std::size_t kWindowIconPngSize = sizeof kWindowIconPng;\n";
+    s += "\n};\nconst std::size_t kWindowIconPngSize = sizeof kWindowIconPng;\n";
     return s;
 }
 
