@@ -21,14 +21,12 @@ bool SimWriteScreenshot(const std::string& path, std::string& error) {
     }
     std::vector<uint32_t> colours(static_cast<size_t>(width) * height);
     for (size_t i = 0; i < colours.size(); ++i) colours[i] = palette[pixels[i] & 15];
-    std::string png;
-    if (!EncodePng(colours.data(), width, height, png, error)) {
-        error = "cannot write " + path + ": " + error;
-        return false;
-    }
     // Written beside the target and renamed, so that a failed write never leaves half a picture.
-    if (!WriteFileBeside(path, png)) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+    // The scratch file is open before the picture is encoded: a test holds the simulated PC at a
+    // screenshot by a pipe in the scratch file's place, and acts on it while it encodes.
+    std::string pngError;
+    if (!WriteFileBeside(path, [&](std::string& png) { return EncodePng(colours.data(), width, height, png, pngError); })) {
+        error = "cannot write " + path + ": " + (pngError.empty() ? std::strerror(errno) : pngError);
         return false;
     }
     return true;

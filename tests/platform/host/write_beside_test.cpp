@@ -38,4 +38,19 @@ TEST_F(WriteBeside, AFailureKeepsWhatWasThereAndSaysWhy) {
     }
 }
 
+TEST_F(WriteBeside, BytesThatCannotBeMadeLeaveTheTargetAsItWas) {
+    Put("out.bin", "the old contents");
+    bool scratchOpen = false;
+    EXPECT_FALSE(WriteFileBeside("out.bin", [&](std::string& bytes) {
+        scratchOpen = Exists("out.bin.part");
+        bytes = "half";
+        errno = ENOMEM;
+        return false;
+    }));
+    EXPECT_TRUE(scratchOpen) << "the bytes are made once the file beside is open";
+    EXPECT_EQ(errno, ENOMEM);
+    EXPECT_EQ(Get("out.bin"), "the old contents");
+    EXPECT_EQ(Listing(), "out.bin");
+}
+
 }  // namespace
