@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/cp852.h"
-#include "write_beside.h"
+#include "platform/host/write_beside.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

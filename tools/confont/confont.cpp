@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/cp852.h"
-#include "write_beside.h"
+#include "platform/host/write_beside.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ bool WriteTable(const char* path, const std::vector<Glyph>& table, const char* s
     std::string text =
         "// The 8 x 16 console font, one glyph per CP852 byte; made at build time by confont from\n// ";
     text += source;
-    text += ".\n#include <cstdint>\n\nextern const uint8_t kConsoleFont[256][16];\nconst uint8_t kConsoleFont[256][16] = {\n";
+    text += ".\n#include \"platform/console/console_font.h\"\n\nconst uint8_t kConsoleFont[256][16] = {\n";
     char line[160];
     for (int b = 0; b < 256; ++b) {
         std::snprintf(line, sizeof line, "    {");

@@ -7,9 +7,9 @@ add_executable(mkfont
   ${CMAKE_CURRENT_LIST_DIR}/hershey.cpp
   ${CMAKE_CURRENT_LIST_DIR}/compose.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fitted_marks.cpp
-  ${CMAKE_SOURCE_DIR}/tools/write_beside.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/host/write_beside.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/dos/cp852.cpp)
-target_include_directories(mkfont PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tools)
+target_include_directories(mkfont PRIVATE ${CMAKE_SOURCE_DIR}/src)
 
 # internal name : symbol : Hershey face it is made from
 set(KV_FONTS

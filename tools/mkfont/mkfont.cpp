@@ -17,7 +17,7 @@
 #include "compose.h"
 #include "hershey.h"
 #include "platform/graph/font_format.h"
-#include "write_beside.h"
+#include "platform/host/write_beside.h"
 
 namespace {
 

@@ -8,9 +8,8 @@ set(KV_ICON_SIZES 16 32 48 64 128 256)
 set(KV_WINDOW_ICON_SIZE 64)
 file(MAKE_DIRECTORY ${KV_ICON_DIR})
 
-add_executable(mkicon ${CMAKE_CURRENT_LIST_DIR}/mkicon.cpp ${CMAKE_SOURCE_DIR}/tools/write_beside.cpp)
-target_include_directories(mkicon PRIVATE ${CMAKE_SOURCE_DIR}/tools)
-target_link_libraries(mkicon PRIVATE PNG::PNG
+add_executable(mkicon ${CMAKE_CURRENT_LIST_DIR}/mkicon.cpp)
+target_link_libraries(mkicon PRIVATE
   "$<LINK_GROUP:RESCAN,kv_platform,kv_images,kv_backend_sim>")
 
 set(KV_ICON_FILES)
@@ -28,3 +27,4 @@ add_custom_command(OUTPUT ${KV_ICON_FILES} ${KV_ICON_SOURCE}
   COMMENT "Drawing the icon")
 add_custom_target(icons ALL DEPENDS ${KV_ICON_FILES})
 add_library(kv_window_icon STATIC ${KV_ICON_SOURCE})
+target_include_directories(kv_window_icon PRIVATE ${CMAKE_SOURCE_DIR}/src)

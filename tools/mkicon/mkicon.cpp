@@ -6,11 +6,8 @@
 //
 // writes OUTDIR/icon-N.png for N = 16, 32, 48, 64, 128 and 256, the web page's icon-192.png,
 // icon-512.png and icon-maskable-512.png, and WINDOW_ICON.cpp with the bytes of icon-WINDOW_SIZE.png.
-#include <png.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,10 +18,11 @@
 #include "platform/graph.h"
 #include "platform/graph/graph_draw.h"
 #include "platform/graph/graph_state.h"
+#include "platform/host/png_encoder.h"
+#include "platform/host/write_beside.h"
 #include "platform/sim/sim.h"
 #include "platform/system.h"
 #include "ui/backdrop.h"
-#include "write_beside.h"
 
 // The tool draws with the platform alone; the program itself never runs.
 void ProgramMain() {}
@@ -167,45 +165,14 @@ void DrawIcon(const Design& d) {
     SetViewPort(0, 0, kPageWidth - 1, kPageHeight - 1, true);
 }
 
-std::string pngError;
-void OnPngError(png_structp png, png_const_charp msg) {
-    pngError = msg ? msg : "PNG error";
-    longjmp(png_jmpbuf(png), 1);
-}
-void OnPngWarning(png_structp, png_const_charp) {}
-void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-void NoFlush(png_structp) {}
-
 // The page's top-left n / enlarge pixels square, each made enlarge x enlarge, as an n x n RGB
 // PNG in memory.
-bool EncodeIcon(int n, int enlarge, std::vector<uint8_t>& out) {
-    std::vector<uint8_t> rgb(static_cast<size_t>(n) * n * 3);
+bool EncodeIcon(int n, int enlarge, std::string& out, std::string& error) {
+    std::vector<uint32_t> colours(static_cast<size_t>(n) * n);
     for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            uint32_t c = graphPage.palette[graphPage.pixels[y / enlarge][x / enlarge] & 15];
-            uint8_t* p = &rgb[(static_cast<size_t>(y) * n + x) * 3];
-            p[0] = static_cast<uint8_t>(c >> 16);
-            p[1] = static_cast<uint8_t>(c >> 8);
-            p[2] = static_cast<uint8_t>(c);
-        }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
-    if (!png) return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        return false;
-    }
-    png_set_write_fn(png, &out, AppendBytes, NoFlush);
-    png_set_IHDR(png, info, n, n, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < n; ++y) png_write_row(png, &rgb[static_cast<size_t>(y) * n * 3]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+        for (int x = 0; x < n; ++x)
+            colours[static_cast<size_t>(y) * n + x] = graphPage.palette[graphPage.pixels[y / enlarge][x / enlarge] & 15];
+    return EncodePng(colours.data(), n, n, out, error);
 }
 
 bool WriteWhole(const std::string& path, const std::string& bytes) {
@@ -214,15 +181,16 @@ bool WriteWhole(const std::string& path, const std::string& bytes) {
     return false;
 }
 
-std::string AsSource(const std::vector<uint8_t>& png, int n) {
+std::string AsSource(const std::string& png, int n) {
     std::string s = "// The window's icon, " + std::to_string(n) + " x " + std::to_string(n) +
-                    " pixels, as PNG: made by mkicon, do not edit.\n#include <cstddef>\n\n"
-                    "extern const unsigned char kWindowIconPng[] = {";
+                    " pixels, as PNG: made by mkicon, do not edit.\n"
+                    "#include \"platform/sdl/sdl_window_icon.h\"\n\n"
+                    "const unsigned char kWindowIconPng[] = {";
     for (size_t i = 0; i < png.size(); ++i) {
         if (i % 16 == 0) s += "\n   ";
-        s += " " + std::to_string(png[i]) + ",";
+        s += " " + std::to_string(static_cast<unsigned char>(png[i])) + ",";
     }
-    s += "\n};\nextern const std::size_t kWindowIconPngSize = sizeof kWindowIconPng;\n";
+    s += "\n};\nconst std::size_t kWindowIconPngSize = sizeof kWindowIconPng;\n";
     return s;
 }
 
@@ -258,13 +226,13 @@ int main(int argc, char** argv) {
     for (const Design& d : kDesigns) {
         const int n = d.pixels * d.enlarge;
         DrawIcon(d);
-        std::vector<uint8_t> png;
-        if (!EncodeIcon(n, d.enlarge, png)) {
-            std::fprintf(stderr, "mkicon: cannot encode the %d px icon: %s\n", n, pngError.c_str());
+        std::string png, error;
+        if (!EncodeIcon(n, d.enlarge, png, error)) {
+            std::fprintf(stderr, "mkicon: cannot encode the %d px icon: %s\n", n, error.c_str());
             return 1;
         }
         std::string path = outDir + "/" + (d.name ? d.name : "icon-" + std::to_string(n)) + ".png";
-        if (!WriteWhole(path, std::string(png.begin(), png.end()))) return 1;
+        if (!WriteWhole(path, png)) return 1;
         if (n == windowSize && !d.name && !WriteWhole(sourcePath, AsSource(png, n))) return 1;
     }
     return 0;

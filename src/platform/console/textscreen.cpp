@@ -4,8 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-// Made at build time from a console font (kv_confont): 16 rows per CP852 byte, bit 7 leftmost.
-extern const uint8_t kConsoleFont[256][16];
+#include "platform/console/console_font.h"
 
 namespace {
 

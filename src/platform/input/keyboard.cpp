@@ -3,6 +3,7 @@
 
 #include "platform/backend.h"
 #include "platform/input/gamepad.h"
+#include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
 
 // A pad's held direction repeats on the program's clock, so its keys are due whenever the

@@ -12,11 +12,14 @@
 
 #include "platform/backend.h"
 #include "platform/graph/graph_state.h"
+#include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
 #include "platform/mouse.h"
 
-static constexpr uint64_t kHeldDelayUs = 500000;   // a press to its first repeat
-static constexpr uint64_t kHeldRepeatUs = 125000;  // one repeat to the next
+namespace {
+
+constexpr uint64_t kHeldDelayUs = 500000;   // a press to its first repeat
+constexpr uint64_t kHeldRepeatUs = 125000;  // one repeat to the next
 
 struct MouseRegs {
     uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
@@ -24,73 +27,38 @@ struct MouseRegs {
 };
 
 // The device, as the hardware reports it.
-static int deviceX = 0, deviceY = 0;  // pointer position in page pixels
-static int deviceHeld = 0;            // buttons held now
-static int devicePressed = 0;         // buttons pressed since the last sample
-static bool liftPending = false;      // the last finger lifted; the pointer leaves at the next sample
-static bool touchLifted = false;      // ... and has left: no cursor is drawn until the pointer moves
+int deviceX = 0, deviceY = 0;  // pointer position in page pixels
+int deviceHeld = 0;            // buttons held now
+int devicePressed = 0;         // buttons pressed since the last sample
+bool liftPending = false;      // the last finger lifted; the pointer leaves at the next sample
+bool touchLifted = false;      // ... and has left: no cursor is drawn until the pointer moves
 
 // Where the pointer goes when the last finger lifts: over no item of any screen.
-static constexpr int kLiftedX = 0, kLiftedY = 0;
+constexpr int kLiftedX = 0, kLiftedY = 0;
 
 // The driver's state.
-static bool driverInstalled = false;        // the last reset found a device
-static int showCount = -1;                  // the cursor shows at 0; a reset hides it
-static CursorShape cursorShape = ArrowCursor;
-static int hotX = 0, hotY = 0;
-static int reportedButtons = 0;             // the mask of the last sample
-static uint64_t nextLeftRepeatUs = 0;       // when a held left button is reported again
-
-void MouseDriverResetForTests() {
-    deviceX = deviceY = deviceHeld = devicePressed = 0;
-    liftPending = touchLifted = false;
-    driverInstalled = false;
-    showCount = -1;
-    cursorShape = ArrowCursor;
-    hotX = hotY = 0;
-    reportedButtons = 0;
-    nextLeftRepeatUs = 0;
-}
+bool driverInstalled = false;   // the last reset found a device
+int showCount = -1;             // the cursor shows at 0; a reset hides it
+CursorShape cursorShape = ArrowCursor;
+int hotX = 0, hotY = 0;
+int reportedButtons = 0;        // the mask of the last sample
+uint64_t nextLeftRepeatUs = 0;  // when a held left button is reported again
 
 // The pointer is the mouse's or a finger's again: its cursor comes back into the picture.
-static void EndTouchLift() {
+void EndTouchLift() {
     liftPending = false;
     if (!touchLifted) return;
     touchLifted = false;
     if (MouseCursorDrawn()) MarkScreenChanged();
 }
 
-static void MoveDevice(int x, int y) {
+void MoveDevice(int x, int y) {
     deviceX = x;
     deviceY = y;
     if (MouseCursorDrawn()) MarkScreenChanged();
 }
 
-void MouseDevMove(int x, int y) {
-    x = std::clamp(x, 0, kPageWidth - 1);
-    y = std::clamp(y, 0, kPageHeight - 1);
-    if (x == deviceX && y == deviceY) return;
-    EndTouchLift();
-    MoveDevice(x, y);
-}
-
-void MouseDevButtons(int mask) {
-    if (mask & ~deviceHeld) EndTouchLift();
-    devicePressed |= mask & ~deviceHeld;
-    deviceHeld = mask;
-}
-
-void MouseDevTouchEnded() { liftPending = true; }
-
-void MouseDevState(int& x, int& y, int& held) {
-    x = deviceX;
-    y = deviceY;
-    held = deviceHeld;
-}
-
-void MouseDevSpendPresses() { devicePressed = 0; }
-
-static void SampleButtons() {
+void SampleButtons() {
     // The tap itself is reported where it was made; the sample after it finds the finger gone.
     if (liftPending && devicePressed == 0 && deviceHeld == 0) {
         liftPending = false;
@@ -114,14 +82,14 @@ static void SampleButtons() {
     reportedButtons = mask;
 }
 
-static const char* ShapeName(const CursorShape& s) {
+const char* ShapeName(const CursorShape& s) {
     if (std::memcmp(&s, &ArrowCursor, sizeof s) == 0) return "arrow";
     if (std::memcmp(&s, &BlackArrowCursor, sizeof s) == 0) return "blackarrow";
     if (std::memcmp(&s, &HandCursor, sizeof s) == 0) return "hand";
     return "other";
 }
 
-static void SetShown(int count) {
+void SetShown(int count) {
     bool was = showCount == 0;
     showCount = count;
     bool now = showCount == 0;
@@ -131,7 +99,7 @@ static void SetShown(int count) {
     }
 }
 
-static void MouseInt33(MouseRegs& r) {
+void MouseInt33(MouseRegs& r) {
     switch (r.ax) {
         case 0:  // reset
             driverInstalled = BkMousePresent();
@@ -183,6 +151,43 @@ static void MouseInt33(MouseRegs& r) {
             return;
     }
 }
+
+}  // namespace
+
+void MouseDriverResetForTests() {
+    deviceX = deviceY = deviceHeld = devicePressed = 0;
+    liftPending = touchLifted = false;
+    driverInstalled = false;
+    showCount = -1;
+    cursorShape = ArrowCursor;
+    hotX = hotY = 0;
+    reportedButtons = 0;
+    nextLeftRepeatUs = 0;
+}
+
+void MouseDevMove(int x, int y) {
+    x = std::clamp(x, 0, kPageWidth - 1);
+    y = std::clamp(y, 0, kPageHeight - 1);
+    if (x == deviceX && y == deviceY) return;
+    EndTouchLift();
+    MoveDevice(x, y);
+}
+
+void MouseDevButtons(int mask) {
+    if (mask & ~deviceHeld) EndTouchLift();
+    devicePressed |= mask & ~deviceHeld;
+    deviceHeld = mask;
+}
+
+void MouseDevTouchEnded() { liftPending = true; }
+
+void MouseDevState(int& x, int& y, int& held) {
+    x = deviceX;
+    y = deviceY;
+    held = deviceHeld;
+}
+
+void MouseDevSpendPresses() { devicePressed = 0; }
 
 bool MouseReset(int& buttons) {
     MouseRegs r;

@@ -6,26 +6,27 @@
 
 #include "platform/backend.h"
 
-static std::vector<std::string> machineArgs;          // the command line, argv[0] first
-static std::deque<unsigned char> keyBuffer;           // codes waiting for ReadKey
-static int keystrokesWaiting = 0;                     // keystrokes in keyBuffer, an extended key once
-static bool pushingScanCode = false;                  // the last code pushed began an extended key
-static bool droppingScanCode = false;                 // ... and that key found the buffer full
-static bool poppingScanCode = false;                  // the last code popped began an extended key
-static volatile std::sig_atomic_t pendingBreak = -1;  // -1 none, 0 window closed, else the signal
-static bool breakRunning = false;                     // the program's break handler has started
-static int breakExitCode = 0;                         // what Halt (0) ends with while it runs
-static void (*breakHandler)() = nullptr;              // installed by the program at start-up
-static std::vector<void (*)()> atExitFunctions;       // what every exit runs first, in order
-static void (*suspendHandler)() = nullptr;            // installed by the program at start-up
+namespace {
+
+std::vector<std::string> machineArgs;          // the command line, argv[0] first
+std::deque<unsigned char> keyBuffer;           // codes waiting for ReadKey
+int keystrokesWaiting = 0;                     // keystrokes in keyBuffer, an extended key once
+bool pushingScanCode = false;                  // the last code pushed began an extended key
+bool droppingScanCode = false;                 // ... and that key found the buffer full
+bool poppingScanCode = false;                  // the last code popped began an extended key
+volatile std::sig_atomic_t pendingBreak = -1;  // -1 none, 0 window closed, else the signal
+bool breakRunning = false;                     // the program's break handler has started
+int breakExitCode = 0;                         // what Halt (0) ends with while it runs
+void (*breakHandler)() = nullptr;              // installed by the program at start-up
+std::vector<void (*)()> atExitFunctions;       // what every exit runs first, in order
+void (*suspendHandler)() = nullptr;            // installed by the program at start-up
+
+}  // namespace
 
 const std::vector<std::string>& MachineArgs() { return machineArgs; }
 void SetMachineArgs(const std::vector<std::string>& args) { machineArgs = args; }
 
-void MouseDriverResetForTests();
-void PadResetForTests();  // the game pads' part (input/gamepad.cpp)
-
-void MachineResetForTests() {
+void MachineStateResetForTests() {
     keyBuffer.clear();
     keystrokesWaiting = 0;
     pushingScanCode = droppingScanCode = poppingScanCode = false;
@@ -35,9 +36,6 @@ void MachineResetForTests() {
     breakHandler = nullptr;
     suspendHandler = nullptr;
     atExitFunctions.clear();
-    MouseDriverResetForTests();
-    PadResetForTests();
-    PacingResetForTests();
 }
 
 // The PC's buffer holds 15 keystrokes, each a character and a scan code: an extended key is

@@ -1,4 +1,4 @@
-// The neutral machine that every backend drives: arguments, key buffer, mouse device, exit and breaks, pacing, frames.
+// The neutral machine that every backend drives: arguments, key buffer, exit and breaks, pacing, frames.
 // Only code under src/platform includes this.
 #pragma once
 
@@ -11,28 +11,15 @@
 const std::vector<std::string>& MachineArgs();
 void SetMachineArgs(const std::vector<std::string>& args);
 
-// Puts the neutral machine back to its start-up state (key buffer, mouse driver, pacing,
-// breaks), for tests that run the platform in-process.
-void MachineResetForTests();
+// machine.cpp's part of MachineResetForTests (machine_reset.h): the key buffer, the breaks,
+// the handlers and what is registered for the exit.
+void MachineStateResetForTests();
 
 // ---- key buffer ----
 constexpr int kKeyBufferKeystrokes = 15;  // what the PC's buffer holds; further keys are dropped
 void KbdPush(unsigned char code);  // an extended key is pushed as 0 and then its scan code
 bool KbdEmpty();
 unsigned char KbdPop();
-
-// ---- mouse device, as the hardware reports it ----
-void MouseDevMove(int x, int y);    // page pixels, clamped to the screen
-void MouseDevButtons(int mask);     // buttons now held; a press is remembered until sampled
-void MouseDevState(int& x, int& y, int& held);
-// Forgets the presses not yet sampled: a click made while the program waits for a key, and
-// looks at no button, is spent there (the button held still shows at the next sample).
-void MouseDevSpendPresses();
-// The last finger lifted (touch has no hover): once the tap has been sampled the pointer leaves
-// every item and the cursor stays out of the picture until the pointer moves or a finger touches.
-void MouseDevTouchEnded();
-bool MouseCursorShown();            // the driver shows its cursor (a lifted finger keeps it out of the picture)
-bool MouseCursorDrawn();            // the driver draws its cursor into graphics frames now
 
 // ---- exit ----
 // Registers a function that every exit runs before the run ends (the files register their
@@ -79,10 +66,6 @@ enum class MouseTurn { Report, Sample, Wait };
 void NoteKeyPoll(bool foundKey);  // KeyPressed
 void NoteKeyTaken();              // ReadKey
 MouseTurn TakeMouseTurn();
-
-// ---- mouse driver, for the frame composer ----
-// Draws the driver's cursor over a 640 x 480 picture of colour indices when it is shown.
-void DrawMouseCursor(uint8_t* pixels);
 
 // ---- display mode, as the graphics library sets it ----
 enum class DisplayMode { Text, Graphics };

@@ -8,22 +8,29 @@
 
 #include "platform/backend.h"
 #include "platform/graph/graph_state.h"
+#include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
 #include "platform/console/textscreen.h"
 
-static constexpr uint64_t kNoSlot = ~0ull;
-static uint64_t lastPresentSlot = kNoSlot;   // the refresh in which the last frame went out
-static uint64_t framesPresented = 0;         // frames shown since start
-static bool pictureChanged = true;           // the page, the palette, the cursor or the mode changed
-static MouseTurn nextMouseTurn = MouseTurn::Report;  // set by the last keyboard call
-static DisplayMode displayMode = DisplayMode::Text;  // what the window shows while it is open
-static std::vector<uint8_t> shownText;       // the text picture last shown, to see what changed
-static uint64_t lastDelayEndUs = kNoSlot;    // where the last Delay was meant to end
-static uint64_t lastSwitchUs = 0;            // when the speaker was last switched
-static bool switchFresh = false;             // no Delay has begun since that switch
+namespace {
 
-static uint64_t SlotOf(uint64_t us) { return us / kRefreshUs; }
-static uint64_t NextRefresh(uint64_t us) { return (SlotOf(us) + 1) * kRefreshUs; }
+constexpr uint64_t kNoSlot = ~0ull;
+uint64_t lastPresentSlot = kNoSlot;   // the refresh in which the last frame went out
+uint64_t framesPresented = 0;         // frames shown since start
+bool pictureChanged = true;           // the page, the palette, the cursor or the mode changed
+MouseTurn nextMouseTurn = MouseTurn::Report;  // set by the last keyboard call
+DisplayMode displayMode = DisplayMode::Text;  // what the window shows while it is open
+std::vector<uint8_t> shownText;       // the text picture last shown, to see what changed
+uint64_t lastDelayEndUs = kNoSlot;    // where the last Delay was meant to end
+uint64_t lastSwitchUs = 0;            // when the speaker was last switched
+bool switchFresh = false;             // no Delay has begun since that switch
+// A Delay this long lets the backend get ready what takes it long (see BkLongPause).
+constexpr uint64_t kLongPauseUs = 300000;
+
+uint64_t SlotOf(uint64_t us) { return us / kRefreshUs; }
+uint64_t NextRefresh(uint64_t us) { return (SlotOf(us) + 1) * kRefreshUs; }
+
+}  // namespace
 
 void PacingResetForTests() {
     lastPresentSlot = kNoSlot;
@@ -74,15 +81,17 @@ int ComposeFrame(std::vector<uint8_t>& pixels, uint32_t palette[16], bool withCu
     return 400;
 }
 
+namespace {
+
 // The window exists from InitGraph to CloseGraph; without it there is nothing to show.
-static bool WindowOpen() { return graphInitialised; }
+bool WindowOpen() { return graphInitialised; }
 
 // In text mode the picture also changes by itself (blinking), so it is compared as a whole.
-static bool TextPictureChanged(const std::vector<uint8_t>& pixels) {
+bool TextPictureChanged(const std::vector<uint8_t>& pixels) {
     return pixels != shownText;
 }
 
-static void PresentNow() {
+void PresentNow() {
     std::vector<uint8_t> pixels;
     uint32_t palette[16];
     int height = ComposeFrame(pixels, palette, true);
@@ -100,7 +109,9 @@ static void PresentNow() {
 }
 
 // Something to show: the page changed, or the text picture may have.
-static bool MayHaveChanged() { return pictureChanged || displayMode == DisplayMode::Text; }
+bool MayHaveChanged() { return pictureChanged || displayMode == DisplayMode::Text; }
+
+}  // namespace
 
 void PresentIfChanged() {
     if (!WindowOpen() || !MayHaveChanged()) return;
@@ -138,9 +149,6 @@ void PaceFrameBoundary() {
 // the program, a switch made that soon after a Delay's end (BkSwitchSlackUs) takes effect at
 // that end, and a Delay begun that soon after a switch counts from it, so that the hold-up is
 // not heard.
-// A Delay this long lets the backend get ready what takes it long (see BkLongPause).
-static constexpr uint64_t kLongPauseUs = 300000;
-
 uint64_t SpeakerSwitchTimeUs() {
     uint64_t now = BkNowUs();
     if (lastDelayEndUs != kNoSlot && now >= lastDelayEndUs && now - lastDelayEndUs < BkSwitchSlackUs()) now = lastDelayEndUs;

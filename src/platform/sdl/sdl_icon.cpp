@@ -5,10 +5,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_backend.h"
-
-// Made at build time by mkicon, from the program's own backdrop and lettering.
-extern const unsigned char kWindowIconPng[];
-extern const std::size_t kWindowIconPngSize;
+#include "platform/sdl/sdl_window_icon.h"
 
 void SdlSetWindowIcon(SDL_Window* window) {
     png_image image{};

@@ -5,6 +5,7 @@
 
 #include "platform/cp852.h"
 #include "platform/input/keytable.h"
+#include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
 #include "platform/sdl/sdl_backend.h"
 

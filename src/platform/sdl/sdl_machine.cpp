@@ -19,6 +19,7 @@
 #include "platform/host/standard_streams.h"
 #include "platform/host/terminal.h"
 #include "platform/input/gamepad.h"
+#include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
 #include "platform/sdl/sdl_backend.h"
 

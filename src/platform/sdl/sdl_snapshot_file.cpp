@@ -2,43 +2,16 @@
 #include "platform/sdl/sdl_snapshot_file.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
-namespace {
+#include "platform/host/png_encoder.h"
 
-// Writes 8-bit RGB rows to f; false when libpng or the file failed.
-bool WritePng(FILE* f, const std::vector<uint32_t>& argb, int width, int height) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    std::vector<png_byte> row(static_cast<size_t>(width) * 3);
-    bool ok = png && info;
-    if (ok && setjmp(png_jmpbuf(png))) ok = false;
-    if (ok) {
-        png_init_io(png, f);
-        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                uint32_t c = argb[static_cast<size_t>(y) * width + x];
-                row[x * 3] = static_cast<png_byte>(c >> 16);
-                row[x * 3 + 1] = static_cast<png_byte>(c >> 8);
-                row[x * 3 + 2] = static_cast<png_byte>(c);
-            }
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
-    }
-    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    return ok;
-}
+namespace {
 
 std::string SnapshotName(int n) {
     char name[32];
@@ -119,6 +92,11 @@ int PublishAs(Publish way, const std::string& part, const std::string& name) {
 }  // namespace
 
 std::string SdlWriteSnapshotFile(const std::vector<uint32_t>& argb, int width, int height, std::string& error) {
+    std::string png, pngError;
+    if (!EncodePng(argb.data(), width, height, png, pngError)) {
+        error = "cannot make a snapshot: " + pngError;
+        return "";
+    }
     // The picture is written whole under a name of its own first: a half-written or an older
     // snapshot is never taken for a new one.
     std::string part;
@@ -132,7 +110,7 @@ std::string SdlWriteSnapshotFile(const std::vector<uint32_t>& argb, int width, i
         return "";
     }
     errno = 0;
-    bool written = WritePng(f, argb, width, height);
+    bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
     written = std::fflush(f) == 0 && written;
     written = ::fsync(::fileno(f)) == 0 && written;
     const int writeErr = errno ? errno : EIO;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
 #include "platform/sim/sim_state.h"
 

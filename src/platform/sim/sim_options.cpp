@@ -11,6 +11,7 @@
 #include "platform/host/signals.h"
 #include "platform/host/standard_streams.h"
 #include "platform/input/gamepad.h"
+#include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
 #include "platform/sim/sim.h"
 #include "platform/sim/sim_state.h"

@@ -6,8 +6,12 @@
 #include "platform/backend.h"
 #include "platform/machine/machine.h"
 
-static constexpr long kTimerHz = 1193182;
-static double speakerHz = 0;  // what the speaker plays now, 0 when silent
+namespace {
+
+constexpr long kTimerHz = 1193182;
+double speakerHz = 0;  // what the speaker plays now, 0 when silent
+
+}  // namespace
 
 double SpeakerFrequency(int hz) {
     if (hz <= 18 || hz > kTimerHz) return 0;

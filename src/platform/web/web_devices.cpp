@@ -7,6 +7,7 @@
 #include "platform/cp852.h"
 #include "platform/graph.h"
 #include "platform/graph/graph_state.h"
+#include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
 #include "platform/web/web_backend.h"
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
 #include "platform/web/web_backend.h"
 #include "platform/web/web_events.h"

@@ -11,6 +11,7 @@
 #include "platform/console/textscreen.h"
 #include "platform/graph/graph_state.h"
 #include "platform/input/gamepad.h"
+#include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
 #include "platform/web/web_backend.h"
 

@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/console/console_font.h"
 #include "platform/console/textscreen.h"
-
-extern const uint8_t kConsoleFont[256][16];
 
 namespace {
 

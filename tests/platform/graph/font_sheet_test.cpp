@@ -4,20 +4,19 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <png.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "font_ink.h"
+#include "platform/host/png_encoder.h"
+#include "platform/host/write_beside.h"
 
 namespace {
 
 constexpr int kSheetWidth = 1280;  // two page widths: long lines show their second half too
 
 struct Sheet {
-    std::vector<uint8_t> rgb;  // kSheetWidth x rows
+    std::vector<uint32_t> colours;  // kSheetWidth x rows
     int rows = 0;
 };
 
@@ -25,12 +24,7 @@ void AppendBand(Sheet& sheet, int y1, int y2, const std::vector<uint8_t>& left, 
     for (int y = y1; y <= y2; ++y) {
         for (int half = 0; half < 2; ++half) {
             const std::vector<uint8_t>& page = half ? right : left;
-            for (int x = 0; x < kPageWidth; ++x) {
-                uint32_t c = kEgaColours[page[y * kPageWidth + x] & 15];
-                sheet.rgb.push_back(static_cast<uint8_t>(c >> 16));
-                sheet.rgb.push_back(static_cast<uint8_t>(c >> 8));
-                sheet.rgb.push_back(static_cast<uint8_t>(c));
-            }
+            for (int x = 0; x < kPageWidth; ++x) sheet.colours.push_back(kEgaColours[page[y * kPageWidth + x] & 15]);
         }
         ++sheet.rows;
     }
@@ -72,44 +66,17 @@ bool AddEnlargedLine(Sheet& sheet, int font, int size, int colour, const std::st
     if (ink.empty()) return false;
     for (int y = std::max(ink.minY - 2, 0); y <= std::min(ink.maxY + 2, kPageHeight - 1); ++y) {
         for (int k = 0; k < times; ++k) {
-            for (int x = 0; x < kSheetWidth; ++x) {
-                uint32_t c = kEgaColours[graphPage.pixels[y][x / times] & 15];
-                sheet.rgb.push_back(static_cast<uint8_t>(c >> 16));
-                sheet.rgb.push_back(static_cast<uint8_t>(c >> 8));
-                sheet.rgb.push_back(static_cast<uint8_t>(c));
-            }
+            for (int x = 0; x < kSheetWidth; ++x) sheet.colours.push_back(kEgaColours[graphPage.pixels[y][x / times] & 15]);
             ++sheet.rows;
         }
     }
     return true;
 }
 
-bool WritePng(const std::string& path, const Sheet& sheet) {
-    // Written beside the target and renamed, so that a failed run leaves the old sheet.
-    std::string tmp = path + ".part";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    // volatile: setjmp may come back to here with ok changed.
-    volatile bool ok = png && info;
-    if (ok && setjmp(png_jmpbuf(png))) ok = false;
-    if (ok) {
-        png_init_io(png, f);
-        png_set_IHDR(png, info, kSheetWidth, static_cast<png_uint_32>(sheet.rows), 8, PNG_COLOR_TYPE_RGB,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < sheet.rows; ++y)
-            png_write_row(png, const_cast<png_bytep>(&sheet.rgb[static_cast<std::size_t>(y) * kSheetWidth * 3]));
-        png_write_end(png, info);
-    }
-    png_destroy_write_struct(&png, &info);
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+// Written beside the target and renamed, so that a failed run leaves the old sheet.
+bool WriteSheet(const std::string& path, const Sheet& sheet) {
+    std::string png, error;
+    return EncodePng(sheet.colours.data(), kSheetWidth, sheet.rows, png, error) && WriteFileBeside(path, png);
 }
 
 }  // namespace
@@ -152,5 +119,5 @@ TEST_F(FontSheet, EveryFaceAtEverySizeGoesIntoTheSheet) {
     const char* docs = std::getenv("KVELIN_DOCS_DIR");
     std::string dir = docs ? docs : std::string(KVELIN_BINARY_DIR) + "/docs";
     std::filesystem::create_directories(dir);
-    EXPECT_TRUE(WritePng(dir + "/font-sheet.png", sheet));
+    EXPECT_TRUE(WriteSheet(dir + "/font-sheet.png", sheet));
 }

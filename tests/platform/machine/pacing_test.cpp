@@ -8,6 +8,7 @@
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/machine_reset.h"
 #include "platform/mouse.h"
 #include "platform/sim/sim.h"
 #include "platform/speaker.h"

@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/dosfiles.h"
 #include "platform/keyboard.h"
+#include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
 #include "platform/mouse.h"
 #include "platform/sim/sim.h"

@@ -1,0 +1,13 @@
+// The reset of the whole neutral machine, apart from its parts so that none of them needs to know the others.
+#include "platform/machine/machine_reset.h"
+
+#include "platform/input/gamepad.h"
+#include "platform/input/mousedrv.h"
+#include "platform/machine/machine.h"
+
+void MachineResetForTests() {
+    MachineStateResetForTests();
+    MouseDriverResetForTests();
+    PadResetForTests();
+    PacingResetForTests();
+}
