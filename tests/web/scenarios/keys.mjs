@@ -14,7 +14,11 @@ run(async (t) => {
   // a key the program reads (a tick, a move of the highlight, or nothing else).
   const keys = ['F1', 'F3', 'F5', 'F10', 'Space', 'PgDn', 'PgUp', 'Right', 'Left', 'Tab', 'Backspace',
     'Del', 'Ins', 'Down', 'Down', 'End', 'Home', 'Up', 'Down'];
-  const steps = ['screenshot menu.png', ...keys.map((k) => `key ${k}`), 'screenshot after.png'];
+  // The PC's key buffer holds 15 keystrokes and drops the rest, as a player hammering the keys
+  // on a slow screen would find: the keys go in two runs shorter than that, each waited out.
+  const half = Math.ceil(keys.length / 2);
+  const steps = ['screenshot menu.png', ...keys.slice(0, half).map((k) => `key ${k}`), 'screenshot half.png',
+    ...keys.slice(half).map((k) => `key ${k}`), 'screenshot after.png'];
   const sim = t.simulate([...steps, 'key k'], { files });
   if (sim.rc !== 0) fail(`the simulated PC ended with ${sim.rc}: ${sim.stderr}`);
 
