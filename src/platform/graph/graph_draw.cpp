@@ -216,6 +216,31 @@ void Rectangle(int x1, int y1, int x2, int y2) {
 
 namespace {
 
+// Copies n bytes of a pattern row over the page and tells whether any of them differed. A
+// long run goes to the library, whose compare stops at the first difference; the short runs
+// of a tile or two, which a repaint lays by the hundred, are done here a word at a time.
+bool LayRun(uint8_t* dst, const uint8_t* src, int n) {
+    if (n > 32) {
+        if (std::memcmp(dst, src, n) == 0) return false;
+        std::memcpy(dst, src, n);
+        return true;
+    }
+    uint64_t diff = 0;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t was, now;
+        std::memcpy(&was, dst + i, 8);
+        std::memcpy(&now, src + i, 8);
+        diff |= was ^ now;
+        std::memcpy(dst + i, &now, 8);
+    }
+    for (; i < n; ++i) {
+        diff |= static_cast<uint64_t>(dst[i] ^ src[i]);
+        dst[i] = src[i];
+    }
+    return diff != 0;
+}
+
 // Fills a rectangle of screen coordinates, already inside the screen, with the current
 // fill. The pattern is laid on the screen grid, so fills of one pattern always agree.
 void FillScreenRect(int x1, int y1, int x2, int y2) {
@@ -234,16 +259,17 @@ void FillScreenRect(int x1, int y1, int x2, int y2) {
         rowsColour = fg;
     }
     bool changed = false;
-    // Rows that already hold the fill are left alone: a repeated fill then only reads.
+    // The rows are laid a band of tiles at a time, and a band's tiles are stamped once when
+    // any of its rows took a new pixel.
     auto fillRows = [&](int from, int to, int left, int right) {
         const int n = right - left + 1;
-        for (int y = from; y <= to; ++y) {
-            uint8_t* dst = &graphPage.pixels[y][left];
-            const uint8_t* src = &rows[y & 7][left];
-            if (std::memcmp(dst, src, n) != 0) {
-                std::memcpy(dst, src, n);
+        for (int y = from; y <= to;) {
+            const int bandEnd = std::min(to, y / kTileSize * kTileSize + kTileSize - 1);
+            bool bandChanged = false;
+            for (; y <= bandEnd; ++y) bandChanged |= LayRun(&graphPage.pixels[y][left], &rows[y & 7][left], n);
+            if (bandChanged) {
                 changed = true;
-                StampRun(left, right, y);
+                StampRun(left, right, bandEnd);
             }
         }
     };
