@@ -56,6 +56,25 @@ inline void SetPagePixel(int x, int y, uint8_t color, bool& changed) {
     }
 }
 
+// Sets n pixels in a row to colour c, a word at a time, and tells whether any of them was
+// another colour.
+bool SetRun(uint8_t* p, int n, uint8_t c) {
+    const uint64_t paint = 0x0101010101010101ull * c;
+    uint64_t diff = 0;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t was;
+        std::memcpy(&was, p + i, 8);
+        diff |= was ^ paint;
+        std::memcpy(p + i, &paint, 8);
+    }
+    for (; i < n; ++i) {
+        diff |= static_cast<uint64_t>(p[i] ^ c);
+        p[i] = c;
+    }
+    return diff != 0;
+}
+
 bool InClip(int64_t x, int64_t y, const ClipBox& c) {
     return x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2;
 }
@@ -108,11 +127,7 @@ void StrokeLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int color, uint1
         if (xMajor) {
             if (minorStart < clip.y1 || minorStart > clip.y2) return;
             const int y = static_cast<int>(minorStart), left = static_cast<int>(from), right = static_cast<int>(to);
-            uint8_t* row = graphPage.pixels[y];
-            for (int x = left; x <= right; ++x) {
-                changed |= row[x] != c;
-                row[x] = c;
-            }
+            changed = SetRun(&graphPage.pixels[y][left], right - left + 1, c);
             if (changed) StampRun(left, right, y);
         } else {
             if (minorStart < clip.x1 || minorStart > clip.x2) return;

@@ -146,6 +146,25 @@ void OutTextXY(int x, int y, const std::string& text) {
     const uint8_t color = static_cast<uint8_t>(graphSettings.color & 15);
     const ClipBox clip = CurrentClip();
     bool changed = false;
+    // The tiles of the glyphs that changed the page, stamped a stretch at a time: the glyphs
+    // of a line mostly share their band of tiles, and stamping each on its own would walk the
+    // same tiles over and over. A stretch is the same tiles the glyphs' own boxes cover.
+    int stretchTy1 = 0, stretchTy2 = -1, stretchTx1 = 0, stretchTx2 = -1;
+    auto stampStretch = [&] {
+        if (stretchTy2 < stretchTy1) return;
+        StampRect(stretchTx1 * kTileSize, stretchTy1 * kTileSize, stretchTx2 * kTileSize, stretchTy2 * kTileSize);
+        stretchTy2 = -1;
+    };
+    auto glyphChangedTiles = [&](int x1, int y1, int x2, int y2) {
+        const int tx1 = x1 / kTileSize, tx2 = x2 / kTileSize, ty1 = y1 / kTileSize, ty2 = y2 / kTileSize;
+        if (ty1 == stretchTy1 && ty2 == stretchTy2 && tx1 <= stretchTx2 + 1 && tx2 >= stretchTx1 - 1) {
+            stretchTx1 = std::min(stretchTx1, tx1);
+            stretchTx2 = std::max(stretchTx2, tx2);
+            return;
+        }
+        stampStretch();
+        stretchTy1 = ty1, stretchTy2 = ty2, stretchTx1 = tx1, stretchTx2 = tx2;
+    };
     for (unsigned char c : text) {
         const double at = pen;
         pen += s->advance[c];
@@ -198,9 +217,10 @@ void OutTextXY(int x, int y, const std::string& text) {
         }
         if (glyphChanged) {
             changed = true;
-            StampRect(bx1, by1, bx2, by2);
+            glyphChangedTiles(bx1, by1, bx2, by2);
         }
     }
+    stampStretch();
     if (changed) MarkPageChanged();
     drawn.stamp = pageStamp;
     if (known != drawnTexts.end()) {
