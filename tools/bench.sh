@@ -72,8 +72,8 @@ done
 menu=$(echo "$menus" | lowest)
 help=$(echo "$helps" | lowest)
 turn=$(echo "$turns" | lowest)
-row "one main-menu pass on the page (median)" "< 150 us" "$menu us" "$(below "$menu" 150)"
-row "one help page on the page (median)" "< 200 us" "$help us" "$(below "$help" 200)"
+row "one main-menu pass on the page (median)" "< 30 us" "$menu us" "$(below "$menu" 30)"
+row "one help page on the page (median)" "< 30 us" "$help us" "$(below "$help" 30)"
 note "the three runs' medians: main-menu pass$menus us; help page$helps us"
 note "main-menu waiting turn alone: lowest median $turn us"
 note "one run-log step written through to the disk: lowest median $(echo "$steps" | lowest) us"
