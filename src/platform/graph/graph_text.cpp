@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/graph/font_format.h"
 #include "platform/graph.h"
@@ -96,12 +97,26 @@ int TextHeight(const std::string& /*text*/) {
 
 namespace {
 
+// A glyph of a text as it was placed: its origin across (the line's is oy), and whether it
+// and its padded mask lay wholly on the page inside the clip box, so that it was drawn
+// through its mask rather than from its clipped runs.
+struct PlacedGlyph {
+    int16_t ox;
+    uint8_t c;
+    bool whole;
+};
+
 // A text as last drawn: a box that holds its pixels (screen, inclusive; empty when x1 > x2) and
 // the page's stamp right after it was drawn. When no tile in the box has changed since, the
-// page still shows exactly that text, and drawing it again would change nothing.
+// page still shows exactly that text, and drawing it again would change nothing. A text drawn
+// again over pixels that changed keeps its glyphs as placed, so that the next time only their
+// pixels are set (the pen's sums, the roundings and the clip tests are not worked out anew).
 struct DrawnText {
     int x1, y1, x2, y2;
     uint64_t stamp;
+    int oy = 0;
+    bool placed = false;
+    std::vector<PlacedGlyph> glyphs;
 };
 
 constexpr size_t kMostTextsRemembered = 512;
@@ -132,17 +147,6 @@ void OutTextXY(int x, int y, const std::string& text) {
         const DrawnText& d = known->second;
         if (d.x1 > d.x2 || RectStamp(d.x1, d.y1, d.x2, d.y2) <= d.stamp) return;
     }
-    DrawnText drawn{kPageWidth, kPageHeight, -1, -1, 0};
-    double pen = static_cast<double>(graphSettings.vpX1) + x;
-    if (graphSettings.textHoriz == CenterText) pen -= Advance(*s, text) / 2;
-    else if (graphSettings.textHoriz == RightText) pen -= Advance(*s, text);
-    double base = static_cast<double>(graphSettings.vpY1) + y;
-    if (graphSettings.textVert == CenterTextV) base += s->capHeight / 2;
-    else if (graphSettings.textVert == TopText) base += s->capHeight;
-    // A glyph's pixels lie within its reach of its origin: a text whose line is farther off
-    // the page than that draws nothing, and every origin left is a small number.
-    if (base < -kGlyphReach || base > kPageHeight + kGlyphReach) return;
-    int oy = static_cast<int>(std::lround(base));
     const uint8_t color = static_cast<uint8_t>(graphSettings.color & 15);
     const ClipBox clip = CurrentClip();
     bool changed = false;
@@ -165,29 +169,16 @@ void OutTextXY(int x, int y, const std::string& text) {
         stampStretch();
         stretchTy1 = ty1, stretchTy2 = ty2, stretchTx1 = tx1, stretchTx2 = tx2;
     };
-    for (unsigned char c : text) {
-        const double at = pen;
-        pen += s->advance[c];
-        if (at < -kGlyphReach || at > kPageWidth + kGlyphReach) continue;
-        const int ox = RoundHalfAway(at);
-        if (!s->rasterised[c]) RasteriseGlyph(*s, c);
+    // Sets the pixels of glyph c with its origin at (ox, oy), a glyph that reaches into the
+    // clip box; whole when it and its padded mask lie inside the box and on the page.
+    auto drawGlyph = [&](unsigned char c, int ox, int oy, bool whole) {
         const GlyphBox& b = s->box[c];
-        if (b.x1 > b.x2) continue;
         const int gx1 = ox + b.x1, gx2 = ox + b.x2, gy1 = oy + b.y1, gy2 = oy + b.y2;
-        if (gx2 < clip.x1 || gx1 > clip.x2 || gy2 < clip.y1 || gy1 > clip.y2) continue;
-        const bool inside = gx1 >= clip.x1 && gx2 <= clip.x2 && gy1 >= clip.y1 && gy2 <= clip.y2;
-        // The glyph's box as far as it is on the page: what it may have drawn.
-        const int bx1 = std::max(gx1, clip.x1), by1 = std::max(gy1, clip.y1);
-        const int bx2 = std::min(gx2, clip.x2), by2 = std::min(gy2, clip.y2);
-        drawn.x1 = std::min(drawn.x1, bx1), drawn.x2 = std::max(drawn.x2, bx2);
-        drawn.y1 = std::min(drawn.y1, by1), drawn.y2 = std::max(drawn.y2, by2);
         bool glyphChanged = false;
-        const GlyphSpan* first = s->spans.data() + s->spanFirst[c];
-        const GlyphSpan* end = s->spans.data() + s->spanEnd[c];
-        const size_t words = s->maskWords[c];
-        if (inside && words > 0 && gx1 + static_cast<int>(words) * 8 <= kPageWidth) {
-            // The whole glyph and its padded mask are on the page: a word of pixels at a time,
-            // its colour where the mask draws and the page's own bytes elsewhere.
+        if (whole) {
+            // A word of pixels at a time, its colour where the mask draws and the page's own
+            // bytes elsewhere.
+            const size_t words = s->maskWords[c];
             const uint64_t paint = 0x0101010101010101ull * color;
             const uint8_t* mask = s->masks.data() + s->maskFirst[c];
             uint64_t diff = 0;
@@ -204,6 +195,8 @@ void OutTextXY(int x, int y, const std::string& text) {
             }
             glyphChanged = diff != 0;
         } else {
+            const GlyphSpan* first = s->spans.data() + s->spanFirst[c];
+            const GlyphSpan* end = s->spans.data() + s->spanEnd[c];
             for (const GlyphSpan* sp = first; sp != end; ++sp) {
                 const int y = oy + sp->dy;
                 if (y < clip.y1 || y > clip.y2) continue;
@@ -217,16 +210,60 @@ void OutTextXY(int x, int y, const std::string& text) {
         }
         if (glyphChanged) {
             changed = true;
-            glyphChangedTiles(bx1, by1, bx2, by2);
+            // The glyph's box as far as it is on the page: what it may have drawn.
+            glyphChangedTiles(std::max(gx1, clip.x1), std::max(gy1, clip.y1), std::min(gx2, clip.x2),
+                              std::min(gy2, clip.y2));
         }
+    };
+    if (known != drawnTexts.end() && known->second.placed) {
+        DrawnText& d = known->second;
+        for (const PlacedGlyph& g : d.glyphs) drawGlyph(g.c, g.ox, d.oy, g.whole);
+        stampStretch();
+        if (changed) MarkPageChanged();
+        d.stamp = pageStamp;
+        return;
+    }
+    DrawnText drawn{kPageWidth, kPageHeight, -1, -1, 0, 0, false, {}};
+    double pen = static_cast<double>(graphSettings.vpX1) + x;
+    if (graphSettings.textHoriz == CenterText) pen -= Advance(*s, text) / 2;
+    else if (graphSettings.textHoriz == RightText) pen -= Advance(*s, text);
+    double base = static_cast<double>(graphSettings.vpY1) + y;
+    if (graphSettings.textVert == CenterTextV) base += s->capHeight / 2;
+    else if (graphSettings.textVert == TopText) base += s->capHeight;
+    // A glyph's pixels lie within its reach of its origin: a text whose line is farther off
+    // the page than that draws nothing, and every origin left is a small number.
+    if (base < -kGlyphReach || base > kPageHeight + kGlyphReach) return;
+    const int oy = static_cast<int>(std::lround(base));
+    // Only a text drawn a second time keeps its placed glyphs: one drawn once (the credits
+    // move every text each frame) does not pay for keeping them.
+    const bool place = known != drawnTexts.end();
+    drawn.oy = oy;
+    drawn.placed = place;
+    for (unsigned char c : text) {
+        const double at = pen;
+        pen += s->advance[c];
+        if (at < -kGlyphReach || at > kPageWidth + kGlyphReach) continue;
+        const int ox = RoundHalfAway(at);
+        if (!s->rasterised[c]) RasteriseGlyph(*s, c);
+        const GlyphBox& b = s->box[c];
+        if (b.x1 > b.x2) continue;
+        const int gx1 = ox + b.x1, gx2 = ox + b.x2, gy1 = oy + b.y1, gy2 = oy + b.y2;
+        if (gx2 < clip.x1 || gx1 > clip.x2 || gy2 < clip.y1 || gy1 > clip.y2) continue;
+        const bool inside = gx1 >= clip.x1 && gx2 <= clip.x2 && gy1 >= clip.y1 && gy2 <= clip.y2;
+        const size_t words = s->maskWords[c];
+        const bool whole = inside && words > 0 && gx1 + static_cast<int>(words) * 8 <= kPageWidth;
+        drawn.x1 = std::min(drawn.x1, std::max(gx1, clip.x1)), drawn.x2 = std::max(drawn.x2, std::min(gx2, clip.x2));
+        drawn.y1 = std::min(drawn.y1, std::max(gy1, clip.y1)), drawn.y2 = std::max(drawn.y2, std::min(gy2, clip.y2));
+        drawGlyph(c, ox, oy, whole);
+        if (place) drawn.glyphs.push_back({static_cast<int16_t>(ox), c, whole});
     }
     stampStretch();
     if (changed) MarkPageChanged();
     drawn.stamp = pageStamp;
     if (known != drawnTexts.end()) {
-        known->second = drawn;
+        known->second = std::move(drawn);
     } else {
         if (drawnTexts.size() >= kMostTextsRemembered) drawnTexts.clear();
-        drawnTexts.emplace(key, drawn);
+        drawnTexts.emplace(key, std::move(drawn));
     }
 }
