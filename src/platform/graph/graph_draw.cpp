@@ -12,14 +12,14 @@ uint64_t pageStamp = 0;
 
 void StampRect(int x1, int y1, int x2, int y2) {
     ++pageStamp;
-    for (int ty = y1 / kTileSize; ty <= y2 / kTileSize; ++ty)
-        for (int tx = x1 / kTileSize; tx <= x2 / kTileSize; ++tx) pageTileStamp[ty][tx] = pageStamp;
+    for (int ty = y1 / kTileHeight; ty <= y2 / kTileHeight; ++ty)
+        for (int tx = x1 / kTileWidth; tx <= x2 / kTileWidth; ++tx) pageTileStamp[ty][tx] = pageStamp;
 }
 
 uint64_t RectStamp(int x1, int y1, int x2, int y2) {
     uint64_t latest = 0;
-    for (int ty = y1 / kTileSize; ty <= y2 / kTileSize; ++ty)
-        for (int tx = x1 / kTileSize; tx <= x2 / kTileSize; ++tx) latest = std::max(latest, pageTileStamp[ty][tx]);
+    for (int ty = y1 / kTileHeight; ty <= y2 / kTileHeight; ++ty)
+        for (int tx = x1 / kTileWidth; tx <= x2 / kTileWidth; ++tx) latest = std::max(latest, pageTileStamp[ty][tx]);
     return latest;
 }
 
@@ -279,7 +279,7 @@ void FillScreenRect(int x1, int y1, int x2, int y2) {
     auto fillRows = [&](int from, int to, int left, int right) {
         const int n = right - left + 1;
         for (int y = from; y <= to;) {
-            const int bandEnd = std::min(to, y / kTileSize * kTileSize + kTileSize - 1);
+            const int bandEnd = std::min(to, y / kTileHeight * kTileHeight + kTileHeight - 1);
             bool bandChanged = false;
             for (; y <= bandEnd; ++y) bandChanged |= LayRun(&graphPage.pixels[y][left], &rows[y & 7][left], n);
             if (bandChanged) {
@@ -304,13 +304,13 @@ void FillScreenRect(int x1, int y1, int x2, int y2) {
         std::memcpy(same->pattern, rowsPattern, 8);
     } else {
         const uint64_t since = same->stamp;
-        for (int ty = y1 / kTileSize; ty <= y2 / kTileSize; ++ty) {
-            const int from = std::max(y1, ty * kTileSize), to = std::min(y2, ty * kTileSize + kTileSize - 1);
+        for (int ty = y1 / kTileHeight; ty <= y2 / kTileHeight; ++ty) {
+            const int from = std::max(y1, ty * kTileHeight), to = std::min(y2, ty * kTileHeight + kTileHeight - 1);
             // The band's runs of changed tiles, found before any of its rows is written.
             int runs[kTilesX][2], count = 0;
-            for (int tx = x1 / kTileSize; tx <= x2 / kTileSize; ++tx) {
+            for (int tx = x1 / kTileWidth; tx <= x2 / kTileWidth; ++tx) {
                 if (pageTileStamp[ty][tx] <= since) continue;
-                const int left = std::max(x1, tx * kTileSize), right = std::min(x2, tx * kTileSize + kTileSize - 1);
+                const int left = std::max(x1, tx * kTileWidth), right = std::min(x2, tx * kTileWidth + kTileWidth - 1);
                 if (count > 0 && runs[count - 1][1] + 1 == left) {
                     runs[count - 1][1] = right;
                 } else {

@@ -156,11 +156,11 @@ void OutTextXY(int x, int y, const std::string& text) {
     int stretchTy1 = 0, stretchTy2 = -1, stretchTx1 = 0, stretchTx2 = -1;
     auto stampStretch = [&] {
         if (stretchTy2 < stretchTy1) return;
-        StampRect(stretchTx1 * kTileSize, stretchTy1 * kTileSize, stretchTx2 * kTileSize, stretchTy2 * kTileSize);
+        StampRect(stretchTx1 * kTileWidth, stretchTy1 * kTileHeight, stretchTx2 * kTileWidth, stretchTy2 * kTileHeight);
         stretchTy2 = -1;
     };
     auto glyphChangedTiles = [&](int x1, int y1, int x2, int y2) {
-        const int tx1 = x1 / kTileSize, tx2 = x2 / kTileSize, ty1 = y1 / kTileSize, ty2 = y2 / kTileSize;
+        const int tx1 = x1 / kTileWidth, tx2 = x2 / kTileWidth, ty1 = y1 / kTileHeight, ty2 = y2 / kTileHeight;
         if (ty1 == stretchTy1 && ty2 == stretchTy2 && tx1 <= stretchTx2 + 1 && tx2 >= stretchTx1 - 1) {
             stretchTx1 = std::min(stretchTx1, tx1);
             stretchTx2 = std::max(stretchTx2, tx2);
