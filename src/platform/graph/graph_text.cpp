@@ -97,14 +97,16 @@ int TextHeight(const std::string& /*text*/) {
 
 namespace {
 
-// A glyph of a text as it was placed: its origin across (the line's is oy), and whether it
-// and its padded mask lay wholly on the page inside the clip box, so that it was drawn
-// through its mask rather than from its clipped runs.
+// A glyph of a text as it was placed: its origin across (the line's is oy), whether it and
+// its padded mask lay wholly on the page inside the clip box, so that it was drawn through
+// its mask rather than from its clipped runs, and the tiles of its box as far as it is there.
 struct PlacedGlyph {
     int16_t ox;
     uint8_t c;
     bool whole;
+    uint8_t tx1, ty1, tx2, ty2;
 };
+static_assert(kTilesX <= 256 && kTilesY <= 256, "a tile's number fits a byte");
 
 // A text as last drawn: a box that holds its pixels (screen, inclusive; empty when x1 > x2) and
 // the page's stamp right after it was drawn. When no tile in the box has changed since, the
@@ -159,8 +161,7 @@ void OutTextXY(int x, int y, const std::string& text) {
         StampRect(stretchTx1 * kTileWidth, stretchTy1 * kTileHeight, stretchTx2 * kTileWidth, stretchTy2 * kTileHeight);
         stretchTy2 = -1;
     };
-    auto glyphChangedTiles = [&](int x1, int y1, int x2, int y2) {
-        const int tx1 = x1 / kTileWidth, tx2 = x2 / kTileWidth, ty1 = y1 / kTileHeight, ty2 = y2 / kTileHeight;
+    auto glyphChangedTiles = [&](int tx1, int ty1, int tx2, int ty2) {
         if (ty1 == stretchTy1 && ty2 == stretchTy2 && tx1 <= stretchTx2 + 1 && tx2 >= stretchTx1 - 1) {
             stretchTx1 = std::min(stretchTx1, tx1);
             stretchTx2 = std::max(stretchTx2, tx2);
@@ -170,10 +171,11 @@ void OutTextXY(int x, int y, const std::string& text) {
         stretchTy1 = ty1, stretchTy2 = ty2, stretchTx1 = tx1, stretchTx2 = tx2;
     };
     // Sets the pixels of glyph c with its origin at (ox, oy), a glyph that reaches into the
-    // clip box; whole when it and its padded mask lie inside the box and on the page.
+    // clip box; whole when it and its padded mask lie inside the box and on the page. True
+    // when any pixel took a new colour.
     auto drawGlyph = [&](unsigned char c, int ox, int oy, bool whole) {
         const GlyphBox& b = s->box[c];
-        const int gx1 = ox + b.x1, gx2 = ox + b.x2, gy1 = oy + b.y1, gy2 = oy + b.y2;
+        const int gx1 = ox + b.x1, gy1 = oy + b.y1, gy2 = oy + b.y2;
         bool glyphChanged = false;
         if (whole) {
             // A word of pixels at a time, its colour where the mask draws and the page's own
@@ -208,16 +210,15 @@ void OutTextXY(int x, int y, const std::string& text) {
                 }
             }
         }
-        if (glyphChanged) {
-            changed = true;
-            // The glyph's box as far as it is on the page: what it may have drawn.
-            glyphChangedTiles(std::max(gx1, clip.x1), std::max(gy1, clip.y1), std::min(gx2, clip.x2),
-                              std::min(gy2, clip.y2));
-        }
+        return glyphChanged;
     };
     if (known != drawnTexts.end() && known->second.placed) {
         DrawnText& d = known->second;
-        for (const PlacedGlyph& g : d.glyphs) drawGlyph(g.c, g.ox, d.oy, g.whole);
+        for (const PlacedGlyph& g : d.glyphs) {
+            if (!drawGlyph(g.c, g.ox, d.oy, g.whole)) continue;
+            changed = true;
+            glyphChangedTiles(g.tx1, g.ty1, g.tx2, g.ty2);
+        }
         stampStretch();
         if (changed) MarkPageChanged();
         d.stamp = pageStamp;
@@ -252,10 +253,19 @@ void OutTextXY(int x, int y, const std::string& text) {
         const bool inside = gx1 >= clip.x1 && gx2 <= clip.x2 && gy1 >= clip.y1 && gy2 <= clip.y2;
         const size_t words = s->maskWords[c];
         const bool whole = inside && words > 0 && gx1 + static_cast<int>(words) * 8 <= kPageWidth;
-        drawn.x1 = std::min(drawn.x1, std::max(gx1, clip.x1)), drawn.x2 = std::max(drawn.x2, std::min(gx2, clip.x2));
-        drawn.y1 = std::min(drawn.y1, std::max(gy1, clip.y1)), drawn.y2 = std::max(drawn.y2, std::min(gy2, clip.y2));
-        drawGlyph(c, ox, oy, whole);
-        if (place) drawn.glyphs.push_back({static_cast<int16_t>(ox), c, whole});
+        // The glyph's box as far as it is on the page: what it may have drawn.
+        const int bx1 = std::max(gx1, clip.x1), by1 = std::max(gy1, clip.y1);
+        const int bx2 = std::min(gx2, clip.x2), by2 = std::min(gy2, clip.y2);
+        drawn.x1 = std::min(drawn.x1, bx1), drawn.x2 = std::max(drawn.x2, bx2);
+        drawn.y1 = std::min(drawn.y1, by1), drawn.y2 = std::max(drawn.y2, by2);
+        const PlacedGlyph g{static_cast<int16_t>(ox), c, whole,
+                            static_cast<uint8_t>(bx1 / kTileWidth), static_cast<uint8_t>(by1 / kTileHeight),
+                            static_cast<uint8_t>(bx2 / kTileWidth), static_cast<uint8_t>(by2 / kTileHeight)};
+        if (drawGlyph(c, ox, oy, whole)) {
+            changed = true;
+            glyphChangedTiles(g.tx1, g.ty1, g.tx2, g.ty2);
+        }
+        if (place) drawn.glyphs.push_back(g);
     }
     stampStretch();
     if (changed) MarkPageChanged();
