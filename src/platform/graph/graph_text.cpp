@@ -184,18 +184,40 @@ void OutTextXY(int x, int y, const std::string& text) {
             const uint64_t paint = 0x0101010101010101ull * color;
             const uint8_t* mask = s->masks.data() + s->maskFirst[c];
             uint64_t diff = 0;
-            for (int y = gy1; y <= gy2; ++y) {
-                uint8_t* p = &graphPage.pixels[y][gx1];
-                for (size_t w = 0; w < words; ++w, p += 8, mask += 8) {
-                    uint64_t was, m;
-                    std::memcpy(&was, p, 8);
-                    std::memcpy(&m, mask, 8);
-                    const uint64_t now = (was & ~m) | (paint & m);
-                    diff |= was ^ now;
-                    std::memcpy(p, &now, 8);
+            auto paintWord = [&](uint8_t* p, const uint8_t* m8) {
+                uint64_t was, m;
+                std::memcpy(&was, p, 8);
+                std::memcpy(&m, m8, 8);
+                const uint64_t now = (was & ~m) | (paint & m);
+                diff |= was ^ now;
+                std::memcpy(p, &now, 8);
+            };
+            // Two words at once where the glyph is that wide (the large faces of the menus);
+            // most glyphs of the small faces are one word across.
+            using Pair = uint64_t __attribute__((vector_size(16)));
+            const Pair paint2 = {paint, paint};
+            Pair diff2 = {0, 0};
+            if (words == 1) {
+                for (int y = gy1; y <= gy2; ++y, mask += 8) paintWord(&graphPage.pixels[y][gx1], mask);
+            } else {
+                for (int y = gy1; y <= gy2; ++y) {
+                    uint8_t* p = &graphPage.pixels[y][gx1];
+                    size_t w = 0;
+                    for (; w + 2 <= words; w += 2, p += 16, mask += 16) {
+                        Pair was, m;
+                        std::memcpy(&was, p, 16);
+                        std::memcpy(&m, mask, 16);
+                        const Pair now = (was & ~m) | (paint2 & m);
+                        diff2 |= was ^ now;
+                        std::memcpy(p, &now, 16);
+                    }
+                    if (w < words) {
+                        paintWord(p, mask);
+                        mask += 8;
+                    }
                 }
             }
-            glyphChanged = diff != 0;
+            glyphChanged = (diff | diff2[0] | diff2[1]) != 0;
         } else {
             const GlyphSpan* first = s->spans.data() + s->spanFirst[c];
             const GlyphSpan* end = s->spans.data() + s->spanEnd[c];
