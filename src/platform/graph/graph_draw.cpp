@@ -132,15 +132,13 @@ void StrokeLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int color, uint1
         } else {
             if (minorStart < clip.x1 || minorStart > clip.x2) return;
             const int x = static_cast<int>(minorStart);
-            int top = kPageHeight, bottom = -1;
-            for (int y = static_cast<int>(from); y <= static_cast<int>(to); ++y) {
-                uint8_t& p = graphPage.pixels[y][x];
-                if (p == c) continue;
-                p = c;
-                top = std::min(top, y);
-                bottom = y;
-            }
-            if (bottom >= 0) {
+            // The first and the last pixel of another colour, then every pixel between them
+            // set without looking (a border drawn again over its fill differs at both ends).
+            int top = static_cast<int>(from), bottom = static_cast<int>(to);
+            while (top <= bottom && graphPage.pixels[top][x] == c) ++top;
+            while (bottom > top && graphPage.pixels[bottom][x] == c) --bottom;
+            if (top <= bottom) {
+                for (int y = top; y <= bottom; ++y) graphPage.pixels[y][x] = c;
                 changed = true;
                 StampRect(x, top, x, bottom);
             }
