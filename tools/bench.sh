@@ -61,12 +61,12 @@ menus="" helps="" turns="" steps=""
 for run in 1 2 3; do
   "$bench/bench_pages" --benchmark_min_time=1 --benchmark_format=json >"$work/pages$run.json" 2>"$work/pages.err" ||
     fail "bench_pages failed: $(cat "$work/pages.err")"
-  for name in BM_MainMenuPass BM_HelpPage BM_MainMenuWaitingTurn BM_LogStep/iterations:20000; do
+  for name in BM_MainMenuPass BM_HelpPage BM_MainMenuWaitingTurn/iterations:500000 BM_LogStep/iterations:20000; do
     [ -n "$(counter median_us $name "$work/pages$run.json")" ] || fail "run $run of bench_pages gave no figure for $name"
   done
   menus="$menus $(counter median_us BM_MainMenuPass "$work/pages$run.json")"
   helps="$helps $(counter median_us BM_HelpPage "$work/pages$run.json")"
-  turns="$turns $(counter median_us BM_MainMenuWaitingTurn "$work/pages$run.json")"
+  turns="$turns $(counter median_us BM_MainMenuWaitingTurn/iterations:500000 "$work/pages$run.json")"
   steps="$steps $(counter median_us BM_LogStep/iterations:20000 "$work/pages$run.json")"
 done
 menu=$(echo "$menus" | lowest)
