@@ -43,6 +43,21 @@ int RoundHalfAway(double v) {
     return static_cast<int>(part >= 0.5 ? whole + 1 : part <= -0.5 ? whole - 1 : whole);
 }
 
+// Two words of pixels, for the glyphs that are that wide.
+using WordPair = uint64_t __attribute__((vector_size(16)));
+
+// Paints the pixels under a word (or a pair) of a glyph's mask: its colour where the mask draws
+// and the page's own bytes elsewhere; diff gathers what changed.
+template <typename Word>
+void PaintThroughMask(uint8_t* p, const uint8_t* mask, Word paint, Word& diff) {
+    Word was, m;
+    std::memcpy(&was, p, sizeof was);
+    std::memcpy(&m, mask, sizeof m);
+    const Word now = (was & ~m) | (paint & m);
+    diff |= was ^ now;
+    std::memcpy(p, &now, sizeof now);
+}
+
 double Advance(const SizedFont& s, const std::string& text) {
     double w = 0;
     for (unsigned char c : text) w += s.advance[c];
@@ -178,41 +193,24 @@ void OutTextXY(int x, int y, const std::string& text) {
         const int gx1 = ox + b.x1, gy1 = oy + b.y1, gy2 = oy + b.y2;
         bool glyphChanged = false;
         if (whole) {
-            // A word of pixels at a time, its colour where the mask draws and the page's own
-            // bytes elsewhere.
+            // A word of pixels at a time through the glyph's mask.
             const size_t words = s->maskWords[c];
             const uint64_t paint = 0x0101010101010101ull * color;
             const uint8_t* mask = s->masks.data() + s->maskFirst[c];
             uint64_t diff = 0;
-            auto paintWord = [&](uint8_t* p, const uint8_t* m8) {
-                uint64_t was, m;
-                std::memcpy(&was, p, 8);
-                std::memcpy(&m, m8, 8);
-                const uint64_t now = (was & ~m) | (paint & m);
-                diff |= was ^ now;
-                std::memcpy(p, &now, 8);
-            };
             // Two words at once where the glyph is that wide (the large faces of the menus);
             // most glyphs of the small faces are one word across.
-            using Pair = uint64_t __attribute__((vector_size(16)));
-            const Pair paint2 = {paint, paint};
-            Pair diff2 = {0, 0};
+            const WordPair paint2 = {paint, paint};
+            WordPair diff2 = {0, 0};
             if (words == 1) {
-                for (int y = gy1; y <= gy2; ++y, mask += 8) paintWord(&graphPage.pixels[y][gx1], mask);
+                for (int y = gy1; y <= gy2; ++y, mask += 8) PaintThroughMask(&graphPage.pixels[y][gx1], mask, paint, diff);
             } else {
                 for (int y = gy1; y <= gy2; ++y) {
                     uint8_t* p = &graphPage.pixels[y][gx1];
                     size_t w = 0;
-                    for (; w + 2 <= words; w += 2, p += 16, mask += 16) {
-                        Pair was, m;
-                        std::memcpy(&was, p, 16);
-                        std::memcpy(&m, mask, 16);
-                        const Pair now = (was & ~m) | (paint2 & m);
-                        diff2 |= was ^ now;
-                        std::memcpy(p, &now, 16);
-                    }
+                    for (; w + 2 <= words; w += 2, p += 16, mask += 16) PaintThroughMask(p, mask, paint2, diff2);
                     if (w < words) {
-                        paintWord(p, mask);
+                        PaintThroughMask(p, mask, paint, diff);
                         mask += 8;
                     }
                 }
