@@ -232,63 +232,66 @@ void OutTextXY(int x, int y, const std::string& text) {
         }
         return glyphChanged;
     };
-    if (known != drawnTexts.end() && known->second.placed) {
-        DrawnText& d = known->second;
-        for (const PlacedGlyph& g : d.glyphs) {
-            if (!drawGlyph(g.c, g.ox, d.oy, g.whole)) continue;
-            changed = true;
-            glyphChangedTiles(g.tx1, g.ty1, g.tx2, g.ty2);
-        }
-        stampStretch();
-        if (changed) MarkPageChanged();
-        d.stamp = pageStamp;
-        return;
-    }
-    DrawnText drawn{kPageWidth, kPageHeight, -1, -1, 0, 0, false, {}};
-    double pen = static_cast<double>(graphSettings.vpX1) + x;
-    if (graphSettings.textHoriz == CenterText) pen -= Advance(*s, text) / 2;
-    else if (graphSettings.textHoriz == RightText) pen -= Advance(*s, text);
-    double base = static_cast<double>(graphSettings.vpY1) + y;
-    if (graphSettings.textVert == CenterTextV) base += s->capHeight / 2;
-    else if (graphSettings.textVert == TopText) base += s->capHeight;
-    // A glyph's pixels lie within its reach of its origin: a text whose line is farther off
-    // the page than that draws nothing, and every origin left is a small number.
-    if (base < -kGlyphReach || base > kPageHeight + kGlyphReach) return;
-    const int oy = static_cast<int>(std::lround(base));
-    // Only a text drawn a second time keeps its placed glyphs: one drawn once (the credits
-    // move every text each frame) does not pay for keeping them.
+    // A text drawn before over pixels that changed since is drawn from its glyphs as placed
+    // then; any other is placed first, glyph by glyph along the pen. Only a text drawn a second
+    // time keeps them: one drawn once (the credits move every text each frame) does not pay
+    // for keeping them.
+    const bool knownPlaced = known != drawnTexts.end() && known->second.placed;
     const bool place = known != drawnTexts.end();
-    drawn.oy = oy;
-    drawn.placed = place;
-    for (unsigned char c : text) {
-        const double at = pen;
-        pen += s->advance[c];
-        if (at < -kGlyphReach || at > kPageWidth + kGlyphReach) continue;
-        const int ox = RoundHalfAway(at);
-        if (!s->rasterised[c]) RasteriseGlyph(*s, c);
-        const GlyphBox& b = s->box[c];
-        if (b.x1 > b.x2) continue;
-        const int gx1 = ox + b.x1, gx2 = ox + b.x2, gy1 = oy + b.y1, gy2 = oy + b.y2;
-        if (gx2 < clip.x1 || gx1 > clip.x2 || gy2 < clip.y1 || gy1 > clip.y2) continue;
-        const bool inside = gx1 >= clip.x1 && gx2 <= clip.x2 && gy1 >= clip.y1 && gy2 <= clip.y2;
-        const size_t words = s->maskWords[c];
-        const bool whole = inside && words > 0 && gx1 + static_cast<int>(words) * 8 <= kPageWidth;
-        // The glyph's box as far as it is on the page: what it may have drawn.
-        const int bx1 = std::max(gx1, clip.x1), by1 = std::max(gy1, clip.y1);
-        const int bx2 = std::min(gx2, clip.x2), by2 = std::min(gy2, clip.y2);
-        drawn.x1 = std::min(drawn.x1, bx1), drawn.x2 = std::max(drawn.x2, bx2);
-        drawn.y1 = std::min(drawn.y1, by1), drawn.y2 = std::max(drawn.y2, by2);
-        const PlacedGlyph g{static_cast<int16_t>(ox), c, whole,
-                            static_cast<uint8_t>(bx1 / kTileWidth), static_cast<uint8_t>(by1 / kTileHeight),
-                            static_cast<uint8_t>(bx2 / kTileWidth), static_cast<uint8_t>(by2 / kTileHeight)};
-        if (drawGlyph(c, ox, oy, whole)) {
-            changed = true;
-            glyphChangedTiles(g.tx1, g.ty1, g.tx2, g.ty2);
+    static std::vector<PlacedGlyph> placedOnce;
+    DrawnText drawn{kPageWidth, kPageHeight, -1, -1, 0, 0, false, {}};
+    const std::vector<PlacedGlyph>* glyphs = knownPlaced ? &known->second.glyphs : nullptr;
+    int oy = knownPlaced ? known->second.oy : 0;
+    if (!knownPlaced) {
+        double pen = static_cast<double>(graphSettings.vpX1) + x;
+        if (graphSettings.textHoriz == CenterText) pen -= Advance(*s, text) / 2;
+        else if (graphSettings.textHoriz == RightText) pen -= Advance(*s, text);
+        double base = static_cast<double>(graphSettings.vpY1) + y;
+        if (graphSettings.textVert == CenterTextV) base += s->capHeight / 2;
+        else if (graphSettings.textVert == TopText) base += s->capHeight;
+        // A glyph's pixels lie within its reach of its origin: a text whose line is farther off
+        // the page than that draws nothing, and every origin left is a small number.
+        if (base < -kGlyphReach || base > kPageHeight + kGlyphReach) return;
+        oy = static_cast<int>(std::lround(base));
+        drawn.oy = oy;
+        drawn.placed = place;
+        std::vector<PlacedGlyph>& out = place ? drawn.glyphs : placedOnce;
+        out.clear();
+        for (unsigned char c : text) {
+            const double at = pen;
+            pen += s->advance[c];
+            if (at < -kGlyphReach || at > kPageWidth + kGlyphReach) continue;
+            const int ox = RoundHalfAway(at);
+            if (!s->rasterised[c]) RasteriseGlyph(*s, c);
+            const GlyphBox& b = s->box[c];
+            if (b.x1 > b.x2) continue;
+            const int gx1 = ox + b.x1, gx2 = ox + b.x2, gy1 = oy + b.y1, gy2 = oy + b.y2;
+            if (gx2 < clip.x1 || gx1 > clip.x2 || gy2 < clip.y1 || gy1 > clip.y2) continue;
+            const bool inside = gx1 >= clip.x1 && gx2 <= clip.x2 && gy1 >= clip.y1 && gy2 <= clip.y2;
+            const size_t words = s->maskWords[c];
+            const bool whole = inside && words > 0 && gx1 + static_cast<int>(words) * 8 <= kPageWidth;
+            // The glyph's box as far as it is on the page: what it may have drawn.
+            const int bx1 = std::max(gx1, clip.x1), by1 = std::max(gy1, clip.y1);
+            const int bx2 = std::min(gx2, clip.x2), by2 = std::min(gy2, clip.y2);
+            drawn.x1 = std::min(drawn.x1, bx1), drawn.x2 = std::max(drawn.x2, bx2);
+            drawn.y1 = std::min(drawn.y1, by1), drawn.y2 = std::max(drawn.y2, by2);
+            out.push_back({static_cast<int16_t>(ox), c, whole, static_cast<uint8_t>(bx1 / kTileWidth),
+                           static_cast<uint8_t>(by1 / kTileHeight), static_cast<uint8_t>(bx2 / kTileWidth),
+                           static_cast<uint8_t>(by2 / kTileHeight)});
         }
-        if (place) drawn.glyphs.push_back(g);
+        glyphs = &out;
+    }
+    for (const PlacedGlyph& g : *glyphs) {
+        if (!drawGlyph(g.c, g.ox, oy, g.whole)) continue;
+        changed = true;
+        glyphChangedTiles(g.tx1, g.ty1, g.tx2, g.ty2);
     }
     stampStretch();
     if (changed) MarkPageChanged();
+    if (knownPlaced) {
+        known->second.stamp = pageStamp;
+        return;
+    }
     drawn.stamp = pageStamp;
     if (known != drawnTexts.end()) {
         known->second = std::move(drawn);
