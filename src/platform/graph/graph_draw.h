@@ -15,7 +15,7 @@ void StrokeLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int color, uint1
 // Where the page changed last: every pixel that takes a new colour stamps its tile (16 pixels
 // across, 32 rows down) with a fresh number, so that a drawing can tell whether its pixels
 // were touched since. Taller tiles cost a repaint's fills more rows to compare, and less
-// bookkeeping; of 8 to 64 across and 4 to 48 down, these were the fastest on both pages.
+// bookkeeping; of 8 to 64 across and 4 to 48 down, these were among the fastest on both pages.
 constexpr int kTileWidth = 16, kTileHeight = 32;
 constexpr int kTilesX = kPageWidth / kTileWidth, kTilesY = kPageHeight / kTileHeight;
 extern uint64_t pageTileStamp[kTilesY][kTilesX];
