@@ -87,6 +87,8 @@ void BM_MainMenuPass(benchmark::State& state) {
 BENCHMARK(BM_MainMenuPass)->Unit(benchmark::kMicrosecond);
 
 // The main menu's waiting turn alone, as it runs sixty times a second while the menu waits.
+// A fixed count of turns: the simulated PC ends a run that polls the keyboard two million
+// times with no time passing, and a timed run of this benchmark would come close to that.
 void BM_MainMenuWaitingTurn(benchmark::State& state) {
     const std::string dir = BenchStartGame();
     MainMenuPass();
@@ -98,7 +100,7 @@ void BM_MainMenuWaitingTurn(benchmark::State& state) {
     Require(PageHash() == first, "the waiting turn changed the picture");
     BenchEndGame(dir);
 }
-BENCHMARK(BM_MainMenuWaitingTurn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainMenuWaitingTurn)->Unit(benchmark::kMicrosecond)->Iterations(500000);
 
 // The main-menu pass's file work alone (the high score read anew, as every pass does), in the
 // game's folder as it comes and in one that holds 200,000 more entries: the name rule must not

@@ -61,19 +61,19 @@ menus="" helps="" turns="" steps=""
 for run in 1 2 3; do
   "$bench/bench_pages" --benchmark_min_time=1 --benchmark_format=json >"$work/pages$run.json" 2>"$work/pages.err" ||
     fail "bench_pages failed: $(cat "$work/pages.err")"
-  for name in BM_MainMenuPass BM_HelpPage BM_MainMenuWaitingTurn BM_LogStep/iterations:20000; do
+  for name in BM_MainMenuPass BM_HelpPage BM_MainMenuWaitingTurn/iterations:500000 BM_LogStep/iterations:20000; do
     [ -n "$(counter median_us $name "$work/pages$run.json")" ] || fail "run $run of bench_pages gave no figure for $name"
   done
   menus="$menus $(counter median_us BM_MainMenuPass "$work/pages$run.json")"
   helps="$helps $(counter median_us BM_HelpPage "$work/pages$run.json")"
-  turns="$turns $(counter median_us BM_MainMenuWaitingTurn "$work/pages$run.json")"
+  turns="$turns $(counter median_us BM_MainMenuWaitingTurn/iterations:500000 "$work/pages$run.json")"
   steps="$steps $(counter median_us BM_LogStep/iterations:20000 "$work/pages$run.json")"
 done
 menu=$(echo "$menus" | lowest)
 help=$(echo "$helps" | lowest)
 turn=$(echo "$turns" | lowest)
-row "one main-menu pass on the page (median)" "< 150 us" "$menu us" "$(below "$menu" 150)"
-row "one help page on the page (median)" "< 200 us" "$help us" "$(below "$help" 200)"
+row "one main-menu pass on the page (median)" "< 30 us" "$menu us" "$(below "$menu" 30)"
+row "one help page on the page (median)" "< 30 us" "$help us" "$(below "$help" 30)"
 note "the three runs' medians: main-menu pass$menus us; help page$helps us"
 note "main-menu waiting turn alone: lowest median $turn us"
 note "one run-log step written through to the disk: lowest median $(echo "$steps" | lowest) us"

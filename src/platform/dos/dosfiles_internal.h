@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/dosfiles.h"
 
 enum class OpenMode { Input, Output, Bytes };
 
@@ -100,6 +101,29 @@ int OpenForReading(const std::string& name, int& fd);
 // that replaces it at close (replace set, else left without a folder), or opens the entry
 // itself truncated where a replacement could not be the same file: 0 and fd, or 3, 5.
 int OpenForWriting(const std::string& name, int& fd, Replacement& replace, std::string& createdPath);
+// The open rules of every kind of file variable (text or bytes): an injected fault first, a
+// name, the variable closed first when it is open (writing out what it holds), a free
+// handle, then the file itself, for reading or (Output) for writing. 0, or the DOS code.
+template <typename FileVariable>
+int OpenVariable(FileVariable& f, FileOp op, OpenMode mode) {
+    if (int fault = FaultFor(op, f.name)) return fault;
+    if (f.name.empty()) return Failed(102, f.name);
+    if (OpenRecordOf(&f, f.slot)) {
+        if (int rc = Close(f)) return rc;
+    }
+    int slot = FreeSlot();
+    if (slot < 0) return Failed(4, f.name);
+    int fd = -1;
+    Replacement replace;
+    std::string createdPath;
+    int rc = mode == OpenMode::Output ? OpenForWriting(f.name, fd, replace, createdPath) : OpenForReading(f.name, fd);
+    if (rc) return Failed(rc, f.name);
+    f.slot = TakeSlot(slot, &f, fd, mode, f.name);
+    openFiles[f.slot].replace = replace;
+    openFiles[f.slot].createdPath = createdPath;
+    return 0;
+}
+
 // What OpenScratchFor gives when a replacement could not be the same file as the one it
 // replaces (another owner, a second hard link, no right to add an entry beside it).
 constexpr int kScratchNotSameFile = -1;

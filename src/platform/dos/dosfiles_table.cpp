@@ -106,19 +106,7 @@ void FlushAllTextFiles() {
 
 void Assign(ByteFile& f, const std::string& name) { f.name = name; }
 
-int ResetRead(ByteFile& f) {
-    if (int fault = FaultFor(FileOp::Open, f.name)) return fault;
-    if (f.name.empty()) return Failed(102, f.name);
-    if (OpenRecordOf(&f, f.slot)) {
-        if (int rc = Close(f)) return rc;
-    }
-    int slot = FreeSlot();
-    if (slot < 0) return Failed(4, f.name);
-    int fd = -1;
-    if (int rc = OpenForReading(f.name, fd)) return Failed(rc, f.name);
-    f.slot = TakeSlot(slot, &f, fd, OpenMode::Bytes, f.name);
-    return 0;
-}
+int ResetRead(ByteFile& f) { return OpenVariable(f, FileOp::Open, OpenMode::Bytes); }
 
 int FileSize(ByteFile& f, long& size) {
     if (int fault = FaultFor(FileOp::Read, f.name)) return fault;

@@ -78,33 +78,13 @@ int OutputOf(TextFile& f, OpenFileRecord*& rec) {
     return 0;
 }
 
-int OpenText(TextFile& f, FileOp op, OpenMode mode) {
-    if (int fault = FaultFor(op, f.name)) return fault;
-    if (f.name.empty()) return Failed(102, f.name);
-    // Opening an open variable again closes it first, writing out what it holds.
-    if (OpenRecordOf(&f, f.slot)) {
-        if (int rc = Close(f)) return rc;
-    }
-    int slot = FreeSlot();
-    if (slot < 0) return Failed(4, f.name);
-    int fd = -1;
-    Replacement replace;
-    std::string createdPath;
-    int rc = mode == OpenMode::Input ? OpenForReading(f.name, fd) : OpenForWriting(f.name, fd, replace, createdPath);
-    if (rc) return Failed(rc, f.name);
-    f.slot = TakeSlot(slot, &f, fd, mode, f.name);
-    openFiles[f.slot].replace = replace;
-    openFiles[f.slot].createdPath = createdPath;
-    return 0;
-}
-
 }  // namespace
 
 void Assign(TextFile& f, const std::string& name) { f.name = name; }
 
-int Reset(TextFile& f) { return OpenText(f, FileOp::Open, OpenMode::Input); }
+int Reset(TextFile& f) { return OpenVariable(f, FileOp::Open, OpenMode::Input); }
 
-int Rewrite(TextFile& f) { return OpenText(f, FileOp::Create, OpenMode::Output); }
+int Rewrite(TextFile& f) { return OpenVariable(f, FileOp::Create, OpenMode::Output); }
 
 int Close(TextFile& f) {
     if (int fault = FaultFor(FileOp::Close, f.name)) return fault;

@@ -12,14 +12,14 @@ uint64_t pageStamp = 0;
 
 void StampRect(int x1, int y1, int x2, int y2) {
     ++pageStamp;
-    for (int ty = y1 / kTileSize; ty <= y2 / kTileSize; ++ty)
-        for (int tx = x1 / kTileSize; tx <= x2 / kTileSize; ++tx) pageTileStamp[ty][tx] = pageStamp;
+    for (int ty = y1 / kTileHeight; ty <= y2 / kTileHeight; ++ty)
+        for (int tx = x1 / kTileWidth; tx <= x2 / kTileWidth; ++tx) pageTileStamp[ty][tx] = pageStamp;
 }
 
 uint64_t RectStamp(int x1, int y1, int x2, int y2) {
     uint64_t latest = 0;
-    for (int ty = y1 / kTileSize; ty <= y2 / kTileSize; ++ty)
-        for (int tx = x1 / kTileSize; tx <= x2 / kTileSize; ++tx) latest = std::max(latest, pageTileStamp[ty][tx]);
+    for (int ty = y1 / kTileHeight; ty <= y2 / kTileHeight; ++ty)
+        for (int tx = x1 / kTileWidth; tx <= x2 / kTileWidth; ++tx) latest = std::max(latest, pageTileStamp[ty][tx]);
     return latest;
 }
 
@@ -54,6 +54,25 @@ inline void SetPagePixel(int x, int y, uint8_t color, bool& changed) {
         changed = true;
         StampPixel(x, y);
     }
+}
+
+// Sets n pixels in a row to colour c, a word at a time, and tells whether any of them was
+// another colour.
+bool SetRun(uint8_t* p, int n, uint8_t c) {
+    const uint64_t paint = 0x0101010101010101ull * c;
+    uint64_t diff = 0;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t was;
+        std::memcpy(&was, p + i, 8);
+        diff |= was ^ paint;
+        std::memcpy(p + i, &paint, 8);
+    }
+    for (; i < n; ++i) {
+        diff |= static_cast<uint64_t>(p[i] ^ c);
+        p[i] = c;
+    }
+    return diff != 0;
 }
 
 bool InClip(int64_t x, int64_t y, const ClipBox& c) {
@@ -108,24 +127,18 @@ void StrokeLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int color, uint1
         if (xMajor) {
             if (minorStart < clip.y1 || minorStart > clip.y2) return;
             const int y = static_cast<int>(minorStart), left = static_cast<int>(from), right = static_cast<int>(to);
-            uint8_t* row = graphPage.pixels[y];
-            for (int x = left; x <= right; ++x) {
-                changed |= row[x] != c;
-                row[x] = c;
-            }
+            changed = SetRun(&graphPage.pixels[y][left], right - left + 1, c);
             if (changed) StampRun(left, right, y);
         } else {
             if (minorStart < clip.x1 || minorStart > clip.x2) return;
             const int x = static_cast<int>(minorStart);
-            int top = kPageHeight, bottom = -1;
-            for (int y = static_cast<int>(from); y <= static_cast<int>(to); ++y) {
-                uint8_t& p = graphPage.pixels[y][x];
-                if (p == c) continue;
-                p = c;
-                top = std::min(top, y);
-                bottom = y;
-            }
-            if (bottom >= 0) {
+            // The first and the last pixel of another colour, then every pixel between them
+            // set without looking (a border drawn again over its fill differs at both ends).
+            int top = static_cast<int>(from), bottom = static_cast<int>(to);
+            while (top <= bottom && graphPage.pixels[top][x] == c) ++top;
+            while (bottom > top && graphPage.pixels[bottom][x] == c) --bottom;
+            if (top <= bottom) {
+                for (int y = top; y <= bottom; ++y) graphPage.pixels[y][x] = c;
                 changed = true;
                 StampRect(x, top, x, bottom);
             }
@@ -216,6 +229,31 @@ void Rectangle(int x1, int y1, int x2, int y2) {
 
 namespace {
 
+// Copies n bytes of a pattern row over the page and tells whether any of them differed. A
+// long run goes to the library, whose compare stops at the first difference; the short runs
+// of a tile or two, which a repaint lays by the hundred, are done here a word at a time.
+bool LayRun(uint8_t* dst, const uint8_t* src, int n) {
+    if (n > 32) {
+        if (std::memcmp(dst, src, n) == 0) return false;
+        std::memcpy(dst, src, n);
+        return true;
+    }
+    uint64_t diff = 0;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t was, now;
+        std::memcpy(&was, dst + i, 8);
+        std::memcpy(&now, src + i, 8);
+        diff |= was ^ now;
+        std::memcpy(dst + i, &now, 8);
+    }
+    for (; i < n; ++i) {
+        diff |= static_cast<uint64_t>(dst[i] ^ src[i]);
+        dst[i] = src[i];
+    }
+    return diff != 0;
+}
+
 // Fills a rectangle of screen coordinates, already inside the screen, with the current
 // fill. The pattern is laid on the screen grid, so fills of one pattern always agree.
 void FillScreenRect(int x1, int y1, int x2, int y2) {
@@ -234,16 +272,17 @@ void FillScreenRect(int x1, int y1, int x2, int y2) {
         rowsColour = fg;
     }
     bool changed = false;
-    // Rows that already hold the fill are left alone: a repeated fill then only reads.
+    // The rows are laid a band of tiles at a time, and a band's tiles are stamped once when
+    // any of its rows took a new pixel.
     auto fillRows = [&](int from, int to, int left, int right) {
         const int n = right - left + 1;
-        for (int y = from; y <= to; ++y) {
-            uint8_t* dst = &graphPage.pixels[y][left];
-            const uint8_t* src = &rows[y & 7][left];
-            if (std::memcmp(dst, src, n) != 0) {
-                std::memcpy(dst, src, n);
+        for (int y = from; y <= to;) {
+            const int bandEnd = std::min(to, y / kTileHeight * kTileHeight + kTileHeight - 1);
+            bool bandChanged = false;
+            for (; y <= bandEnd; ++y) bandChanged |= LayRun(&graphPage.pixels[y][left], &rows[y & 7][left], n);
+            if (bandChanged) {
                 changed = true;
-                StampRun(left, right, y);
+                StampRun(left, right, bandEnd);
             }
         }
     };
@@ -263,13 +302,13 @@ void FillScreenRect(int x1, int y1, int x2, int y2) {
         std::memcpy(same->pattern, rowsPattern, 8);
     } else {
         const uint64_t since = same->stamp;
-        for (int ty = y1 / kTileSize; ty <= y2 / kTileSize; ++ty) {
-            const int from = std::max(y1, ty * kTileSize), to = std::min(y2, ty * kTileSize + kTileSize - 1);
+        for (int ty = y1 / kTileHeight; ty <= y2 / kTileHeight; ++ty) {
+            const int from = std::max(y1, ty * kTileHeight), to = std::min(y2, ty * kTileHeight + kTileHeight - 1);
             // The band's runs of changed tiles, found before any of its rows is written.
             int runs[kTilesX][2], count = 0;
-            for (int tx = x1 / kTileSize; tx <= x2 / kTileSize; ++tx) {
+            for (int tx = x1 / kTileWidth; tx <= x2 / kTileWidth; ++tx) {
                 if (pageTileStamp[ty][tx] <= since) continue;
-                const int left = std::max(x1, tx * kTileSize), right = std::min(x2, tx * kTileSize + kTileSize - 1);
+                const int left = std::max(x1, tx * kTileWidth), right = std::min(x2, tx * kTileWidth + kTileWidth - 1);
                 if (count > 0 && runs[count - 1][1] + 1 == left) {
                     runs[count - 1][1] = right;
                 } else {

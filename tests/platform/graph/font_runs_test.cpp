@@ -63,12 +63,23 @@ TEST_F(FontRuns, EveryGlyphMatchesItsStrokesInEveryFaceAndSize) {
                 return whole && k % 2 ? 639 - TextWidth(line(k)) + k % 4 - 2 : -12 + (k % 3) * 9;
             };
             auto ly = [size](int k) { return -8 + k * (8 + 3 * size); };
+            auto drawLines = [&] {
+                for (int k = 0; k < 16; ++k) {
+                    SetColor(1 + k % 15);
+                    OutTextXY(lx(k), ly(k), line(k));
+                }
+            };
             ClearDevice();
-            for (int k = 0; k < 16; ++k) {
-                SetColor(1 + k % 15);
-                OutTextXY(lx(k), ly(k), line(k));
-            }
+            drawLines();
             std::memcpy(runs, graphPage.pixels, sizeof runs);
+            // Drawn again over a cleared page, twice: the second time each text sets its glyphs
+            // where it placed them before, clipped ones and whole ones alike.
+            for (int again = 1; again <= 2; ++again) {
+                ClearDevice();
+                drawLines();
+                EXPECT_EQ(std::memcmp(runs, graphPage.pixels, sizeof runs), 0)
+                    << "drawn again (" << again << ") view " << view.x1 << " font " << font << " size " << size;
+            }
             ClearDevice();
             for (int k = 0; k < 16; ++k) StrokeText(s, lx(k), ly(k), line(k), 1 + k % 15);
             int differ = 0, firstX = -1, firstY = -1;
@@ -114,17 +125,20 @@ TEST_F(FontRuns, ATextDrawnAgainComesBackOverWhateverTouchedIt) {
         static uint8_t drawn[kPageHeight][kPageWidth];
         std::memcpy(drawn, graphPage.pixels, sizeof drawn);
         ASSERT_GT(PageInk().pixels, 1000) << o.name;
-        o.draw();
-        ASSERT_NE(std::memcmp(drawn, graphPage.pixels, sizeof drawn), 0) << o.name << " changed nothing";
-        // What lies outside the text may stay changed; every pixel of the text is back.
-        SetTextStyle(GothicFont, 0, 6);
-        SetTextJustify(CenterText, CenterTextV);
-        SetColor(14);
-        OutTextXY(320, 240, "Kvelinada");
-        int missing = 0;
-        for (int y = 0; y < kPageHeight; ++y)
-            for (int x = 0; x < kPageWidth; ++x) missing += drawn[y][x] == 14 && graphPage.pixels[y][x] != 14;
-        EXPECT_EQ(missing, 0) << o.name;
+        // Twice: the second time the text is drawn from its glyphs as placed the first time.
+        for (int round = 1; round <= 2; ++round) {
+            o.draw();
+            ASSERT_NE(std::memcmp(drawn, graphPage.pixels, sizeof drawn), 0) << o.name << " changed nothing";
+            // What lies outside the text may stay changed; every pixel of the text is back.
+            SetTextStyle(GothicFont, 0, 6);
+            SetTextJustify(CenterText, CenterTextV);
+            SetColor(14);
+            OutTextXY(320, 240, "Kvelinada");
+            int missing = 0;
+            for (int y = 0; y < kPageHeight; ++y)
+                for (int x = 0; x < kPageWidth; ++x) missing += drawn[y][x] == 14 && graphPage.pixels[y][x] != 14;
+            EXPECT_EQ(missing, 0) << o.name << ", round " << round;
+        }
     }
 }
 
