@@ -111,11 +111,11 @@ SDL_Rect PaintArea(SDL_Surface* surface, const AreaPlacement& p, int x1, int y1,
 }
 
 // Puts what changed on the screen: the window's bars and picture when all of it is due, else
-// the changed part only.
-void Present() {
-    if (!windowReady) return;
+// the changed part only. Gives the window pixels sent.
+int Present() {
+    if (!windowReady) return 0;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface) return;
+    if (!surface) return 0;
     static int lastW = -1, lastH = -1;
     if (surface->w != lastW || surface->h != lastH) repaintAll = true;
     lastW = surface->w, lastH = surface->h;
@@ -123,7 +123,16 @@ void Present() {
     AreaPlacement p = Place();
     SDL_Rect rect{0, 0, 0, 0};
     if (repaintAll) {
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        // The bars around the picture; the picture's own pixels are all painted just after,
+        // and a fill of them first would double the work of a repaint (and of the window's
+        // first frame, which touches each page of the surface for the first time).
+        const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+        const SDL_Rect bars[] = {{0, 0, surface->w, p.y},
+                                 {0, p.y + p.h, surface->w, surface->h - p.y - p.h},
+                                 {0, p.y, p.x, p.h},
+                                 {p.x + p.w, p.y, surface->w - p.x - p.w, p.h}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
         PaintArea(surface, p, 0, 0, kAreaW - 1, kAreaH - 1);
         rect = {0, 0, surface->w, surface->h};
     } else if (dirtyX1 <= dirtyX2) {
@@ -133,6 +142,7 @@ void Present() {
     if (rect.w > 0 && rect.h > 0) SDL_UpdateWindowSurfaceRects(window, &rect, 1);
     repaintAll = false;
     dirtyX1 = kAreaW, dirtyY1 = kAreaH, dirtyX2 = -1, dirtyY2 = -1;
+    return rect.w * rect.h;
 }
 
 void CloseWindow() {
@@ -155,10 +165,10 @@ void ApplyHostPointer() {
 void UploadAndPresent() {
     uint64_t start = BkNowUs();
     ApplyHostPointer();
-    Present();
+    [[maybe_unused]] const int sent = Present();
     framePending = false;
 #ifdef KVELIN_LATENCY_LOG
-    SdlBenchPresent(start, BkNowUs());
+    SdlBenchPresent(start, BkNowUs(), sent);
 #endif
     double cost = double(BkNowUs() - start);
     presentCostUs = std::max(cost, 0.9 * presentCostUs + 0.1 * cost);
@@ -221,10 +231,14 @@ void SdlVideoPrepare() {
     // Hiding the pointer makes it; it shows again at once, as no window is there yet.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_ShowCursor(SDL_ENABLE);
+    SdlPrepareWindowIcon();
+    SDL_BENCH_STEP("display");
 }
 
 void BkVideoOpen() {
+    SdlStartDevices();
     if (window || videoState <= 0) return;
+    SDL_BENCH_STEP("open");
     const char* scaling = SDL_getenv("KVELIN_SCALE");
     wholeScalesOnly = scaling && std::string(scaling) == "whole";
     static bool told = false;  // a value not known is said once, not at every InitGraph
@@ -244,11 +258,15 @@ void BkVideoOpen() {
                               kAreaH * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     // The window's own surface, painted by hand: no renderer, so no graphics driver is
     // loaded, and only the part of a frame that changed is scaled and sent.
+    SDL_BENCH_STEP("window");
     if (window) {
         SDL_SetWindowMinimumSize(window, kAreaW / 2, kAreaH / 2);
         SdlSetWindowIcon(window);
+        SDL_BENCH_STEP("icon");
         FitUsableArea(scale);
+        SDL_BENCH_STEP("fitted");
         windowReady = SDL_GetWindowSurface(window) != nullptr;
+        SDL_BENCH_STEP("surface");
     }
     if (!windowReady) {
         // The program has already been told there is a screen; it carries on without one.
@@ -268,6 +286,7 @@ void BkVideoOpen() {
         repaintAll = true;
         UploadAndPresent();
     }
+    SDL_BENCH_STEP("black");
 }
 
 void BkVideoClose() {
@@ -307,8 +326,15 @@ void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* p
     }
 #ifdef KVELIN_LATENCY_LOG
     {
-        int lit = 0;
-        for (uint32_t p : shownPixels) lit += (p & 0xFFFFFF) != 0;
+        // Counted only until the first frame of the menu (more than 100000 lit) has come: a
+        // count of every frame's pixels would add its 0.1 ms to every key's figure.
+        static bool menuSeen = false;
+        int lit = -1;
+        if (!menuSeen) {
+            lit = 0;
+            for (size_t i = 0; i < shownPixels.size() && lit <= 100000; ++i) lit += (shownPixels[i] & 0xFFFFFF) != 0;
+            menuSeen = lit > 100000;
+        }
         SdlBenchFrame(BkNowUs(), lit);
     }
 #endif
