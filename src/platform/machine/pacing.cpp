@@ -21,6 +21,7 @@ static std::vector<uint8_t> shownText;       // the text picture last shown, to 
 static uint64_t lastDelayEndUs = kNoSlot;    // where the last Delay was meant to end
 static uint64_t lastSwitchUs = 0;            // when the speaker was last switched
 static bool switchFresh = false;             // no Delay has begun since that switch
+static std::vector<uint8_t> composedFrame;   // each frame is composed here: no allocation and clearing per frame
 
 static uint64_t SlotOf(uint64_t us) { return us / kRefreshUs; }
 static uint64_t NextRefresh(uint64_t us) { return (SlotOf(us) + 1) * kRefreshUs; }
@@ -83,7 +84,7 @@ static bool TextPictureChanged(const std::vector<uint8_t>& pixels) {
 }
 
 static void PresentNow() {
-    std::vector<uint8_t> pixels;
+    std::vector<uint8_t>& pixels = composedFrame;
     uint32_t palette[16];
     int height = ComposeFrame(pixels, palette, true);
     if (displayMode == DisplayMode::Text) {

@@ -45,6 +45,7 @@ AxisSamples SampleAxis(int source, int target) {
     s.source = source;
     s.target = target;
     if (source <= 0 || target <= 0) return s;
+    s.whole = target % source == 0 ? target / source : 0;
     s.first.resize(target);
     s.weight.resize(target);
     s.lowestOut.assign(source, INT_MAX);
@@ -117,9 +118,18 @@ void ScaleArea(const AxisSamples& cols, const AxisSamples& rows, const uint32_t*
         scaled[b].resize(width);
         uint32_t* row = scaled[b].data();
         const uint32_t* in = areaRows[y];
-        for (int i = 0; i < width; ++i) {
-            const int a = first[i];
-            row[i] = weight[i] ? MixColours(in[a], in[a + 1], weight[i]) : in[a];
+        if (const int k = cols.whole) {
+            // Each colour k times, the first and the last run cut to the rectangle: no look-ups.
+            const uint32_t* from = in + ox1 / k;
+            for (int i = 0, run = k - ox1 % k; i < width; run = k) {
+                const uint32_t c = *from++;
+                for (const int end = std::min(width, i + run); i < end; ++i) row[i] = c;
+            }
+        } else {
+            for (int i = 0; i < width; ++i) {
+                const int a = first[i];
+                row[i] = weight[i] ? MixColours(in[a], in[a + 1], weight[i]) : in[a];
+            }
         }
         scaledRow[b] = y;
         usedLast = b;

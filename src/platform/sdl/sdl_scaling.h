@@ -22,6 +22,7 @@ AreaPlacement PlaceArea(int outW, int outH, bool wholeScalesOnly);
 // whole scale none is.
 struct AxisSamples {
     int source = 0, target = 0;
+    int whole = 0;  // k when each source pixel is k output pixels, none mixed; else 0
     std::vector<int> first;
     std::vector<uint16_t> weight;  // 0 to 255
     // For each source pixel, the first and the last output pixel that its colour reaches.

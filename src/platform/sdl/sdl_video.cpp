@@ -278,14 +278,13 @@ void BkVideoOpen() {
     SDL_ShowCursor(SDL_ENABLE);
     hostPointerShown = hostPointerWanted = true;
     SDL_StartTextInput();
-    // A black page goes through the whole path once now: the first upload and present cost
-    // far more than later ones, and would otherwise stretch the first tone that has a frame waiting.
+    // A black page goes through the whole path once now: the first present touches every page
+    // of the window's surface, in this process and in the X server, and costs some ten times
+    // what later ones do; it would otherwise stretch the first tone that has a frame waiting.
     shownPixels.assign(static_cast<size_t>(kAreaW) * kAreaH, 0xFF000000u);
     shownHeight = kAreaH;
-    for (int i = 0; i < 2; ++i) {
-        repaintAll = true;
-        UploadAndPresent();
-    }
+    repaintAll = true;
+    UploadAndPresent();
     SDL_BENCH_STEP("black");
 }
 
