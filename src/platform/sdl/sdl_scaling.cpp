@@ -102,6 +102,14 @@ int OutputPixelOf(int s, int source, int target) {
 
 void ScaleArea(const AxisSamples& cols, const AxisSamples& rows, const uint32_t* const* areaRows, int ox1, int oy1,
                int ox2, int oy2, uint32_t* out, int pitch) {
+    AreaRowSource fromArray = [](int y, int, int, void* context) {
+        return static_cast<const uint32_t* const*>(context)[y];
+    };
+    ScaleArea(cols, rows, fromArray, const_cast<const uint32_t**>(areaRows), ox1, oy1, ox2, oy2, out, pitch);
+}
+
+void ScaleArea(const AxisSamples& cols, const AxisSamples& rows, AreaRowSource rowAt, void* context, int ox1,
+               int oy1, int ox2, int oy2, uint32_t* out, int pitch) {
     if (ox1 > ox2 || oy1 > oy2) return;
     const int width = ox2 - ox1 + 1;
     // Two area rows scaled across, the one used last kept: an output row mixes two
@@ -111,13 +119,15 @@ void ScaleArea(const AxisSamples& cols, const AxisSamples& rows, const uint32_t*
     int usedLast = 0;
     const int* first = cols.first.data() + ox1;
     const uint16_t* weight = cols.weight.data() + ox1;
+    // The area's columns that the rectangle shows, a mixed pixel's second one included.
+    const int fromX = first[0], toX = std::min(first[width - 1] + 1, cols.source - 1);
     auto across = [&](int y) -> const uint32_t* {
         for (int b = 0; b < 2; ++b)
             if (scaledRow[b] == y) return usedLast = b, scaled[b].data();
         const int b = 1 - usedLast;
         scaled[b].resize(width);
         uint32_t* row = scaled[b].data();
-        const uint32_t* in = areaRows[y];
+        const uint32_t* in = rowAt(y, fromX, toX, context);
         if (const int k = cols.whole) {
             // Each colour k times, the first and the last run cut to the rectangle: no look-ups.
             const uint32_t* from = in + ox1 / k;

@@ -51,3 +51,9 @@ inline uint32_t MixColours(uint32_t a, uint32_t b, unsigned weight) {
 // output pixel (ox1, oy1); pitch is in pixels.
 void ScaleArea(const AxisSamples& cols, const AxisSamples& rows, const uint32_t* const* areaRows, int ox1, int oy1,
                int ox2, int oy2, uint32_t* out, int pitch);
+// The same with area row y's colours from rowAt(y, x1, x2, context), which is asked for each
+// row once: its answer must hold the colours of columns x1 to x2 (at least) and need last only
+// until it is asked again.
+using AreaRowSource = const uint32_t* (*)(int y, int x1, int x2, void* context);
+void ScaleArea(const AxisSamples& cols, const AxisSamples& rows, AreaRowSource rowAt, void* context, int ox1,
+               int oy1, int ox2, int oy2, uint32_t* out, int pitch);

@@ -168,10 +168,24 @@ TEST(WindowScaling, APartOfThePictureIsPaintedAsTheWholePictureHasIt) {
             const int bw = b.x2 - b.x1 + 1;
             std::vector<uint32_t> part(static_cast<size_t>(bw) * (b.y2 - b.y1 + 1), 0);
             ScaleArea(cols, rowSamples, rows, b.x1, b.y1, b.x2, b.y2, part.data(), bw);
+            // A source of rows that gives only the columns asked for, the rest of its row poisoned.
+            AreaRowSource strict = [](int y, int x1, int x2, void* context) -> const uint32_t* {
+                static uint32_t row[640];
+                std::fill(row, row + 640, 0xFFFF00FFu);
+                const uint32_t* from = static_cast<const uint32_t* const*>(context)[y];
+                std::copy(from + x1, from + x2 + 1, row + x1);
+                return row;
+            };
+            std::vector<uint32_t> strictPart(part.size(), 0);
+            ScaleArea(cols, rowSamples, strict, const_cast<const uint32_t**>(rows), b.x1, b.y1, b.x2, b.y2,
+                      strictPart.data(), bw);
             for (int y = b.y1; y <= b.y2; ++y)
-                for (int x = b.x1; x <= b.x2; ++x)
-                    ASSERT_EQ(part[static_cast<size_t>(y - b.y1) * bw + (x - b.x1)], whole[static_cast<size_t>(y) * w + x])
+                for (int x = b.x1; x <= b.x2; ++x) {
+                    const size_t i = static_cast<size_t>(y - b.y1) * bw + (x - b.x1);
+                    ASSERT_EQ(part[i], whole[static_cast<size_t>(y) * w + x])
                         << Size(w, h) << " at " << x << ", " << y << " in a box from " << b.x1 << ", " << b.y1;
+                    ASSERT_EQ(strictPart[i], part[i]) << Size(w, h) << " at " << x << ", " << y << ", rows given in part";
+                }
         }
     }
 }
