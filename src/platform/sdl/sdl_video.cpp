@@ -19,14 +19,14 @@ constexpr int kAreaH = 480;
 int videoState = 0;  // 0 not tried yet, 1 usable, -1 none
 SDL_Window* window = nullptr;
 bool windowReady = false;           // the window and its surface exist
-int shownHeight = 0;
+int shownHeight = 0;                 // the last frame's rows: 480 (graphics) or 400 (text)
 // The last frame as colour indices and its palette, for exposes and resizes too: a new frame
 // is compared with it row by row, so that only what changed is painted. Painting turns the
 // indices into colours a row at a time, so the frame is never kept as colours (1.2 MB).
 std::vector<uint8_t> shownIndices;
 uint32_t shownPalette[16] = {};
-uint32_t shownColours[16] = {};  // the palette's colours, opaque
-bool takeWhole = true;           // the next frame is taken whole (none shown yet, or only the black one)
+uint32_t shownColours[16] = {};     // the palette's colours, opaque
+bool takeWhole = true;              // the next frame is taken whole (none shown yet, or only the black one)
 bool framePending = false;          // a frame came that the window does not show yet
 uint64_t pendingSinceUs = 0;        // when the oldest frame not yet shown came
 // The part of the area that changed since the window was last painted (inclusive), and
