@@ -107,7 +107,7 @@ echo "Presenting frames (real window) ..." >&2
   fail "bench_present failed: $(cat "$work/present.err")"
 present=$(counter median_us BM_PresentFrame "$work/present.json")
 whole=$(counter median_us BM_PresentWholePage "$work/present.json")
-row "presenting one frame (median)" "< 1000 us" "$present us" "$(below "$present" 1000)"
+row "presenting one frame (median)" "< 60 us" "$present us" "$(below "$present" 60)"
 note "presenting a frame that changes every pixel: median $whole us"
 # The same with the picture 1024 x 768 (a 1366 x 768 full screen), between whole scales.
 between=$(counter median_us BM_PresentFrameBetweenScales "$work/present.json")
@@ -181,6 +181,11 @@ cpu_new=$(idle_cpu 10)
 keys q
 sleep 1
 rss=$(awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' /proc/"$prog_pid"/status)
+# What holds it, now (the peak is the steady state): mapped files (the libraries above all), the
+# window's surface (shared memory, the X server's too) and the program's own memory.
+rss_kinds=$(awk '/^RssFile:/ { f = $2 } /^RssShmem:/ { s = $2 } /^RssAnon:/ { a = $2 }
+  END { printf "files and libraries %.1f MB, the window surface %.1f MB, heap and stacks %.1f MB", f / 1024, s / 1024, a / 1024 }' \
+  /proc/"$prog_pid"/status)
 threads=$(ls /proc/"$prog_pid"/task | wc -l)
 last_key k
 wait_exit "$d" "K in the main menu"
@@ -190,7 +195,8 @@ done
 row "processor, idle in the main menu, 10 s" "< 0.1 %" "$cpu_menu %" "$(below "$cpu_menu" 0.1)"
 row "processor, idle in the help viewer, 10 s" "< 0.1 %" "$cpu_help %" "$(below "$cpu_help" 0.1)"
 row "processor, idle in the new-game menu, 10 s" "< 0.1 %" "$cpu_new %" "$(below "$cpu_new" 0.1)"
-row "peak resident memory of kvelin" "< 40 MB" "$rss MB" "$(below "$rss" 40)"
+row "peak resident memory of kvelin" "< 16 MB" "$rss MB" "$(below "$rss" 16)"
+note "resident at the end: $rss_kinds"
 note "threads at the end: $threads"
 
 echo "Idle with a game pad connected (kvelin, SDL's virtual joystick, 10 s) ..." >&2
@@ -253,6 +259,8 @@ awk '
       while (j <= np && ps[j] < took[i]) j++
       if (j > np) { print "missing"; continue }
       printf "latency %.3f\n", (pe[j] - ev[i]) / 1000
+      # queued to taken in, taken in to the start of the present, the present
+      printf "phases %.0f %.0f %.0f\n", took[i] - ev[i], ps[j] - took[i], pe[j] - ps[j]
     }
     # the first menu frame goes out with the first present after it was handed over
     for (k = 1; k <= np; k++) if (ps[k] >= menuframe) { printf "menu %.0f\n", pe[k] - mono + wall; break }
@@ -265,10 +273,16 @@ worst=$(tail -n 1 "$work/latency.sorted")
 menu_wall=$(awk '$1 == "menu" { print $2 }' "$work/latency.txt")
 [ -n "$menu_wall" ] || fail "no main-menu frame in the latency run's log"
 startup=$(awk -v s="$started" -v m="$menu_wall" 'BEGIN { printf "%.0f", (m - s) / 1000 - 1776 }')
-row "key or click to frame presented (median)" "< 5 ms" "$median ms" "$(below "$median" 5)"
-row "key or click to frame presented (worst)" "< 16.7 ms" "$worst ms" "$([ "$missing" = 0 ] && below "$worst" 16.7 || echo NO)"
-row "start-up to the first main-menu frame, beyond 1776 ms" "< 150 ms" "$startup ms" "$(below "$startup" 150)"
+row "key or click to frame presented (median)" "< 0.5 ms" "$median ms" "$(below "$median" 0.5)"
+row "key or click to frame presented (worst)" "< 2 ms" "$worst ms" "$([ "$missing" = 0 ] && below "$worst" 2 || echo NO)"
+row "start-up to the first main-menu frame, beyond 1776 ms" "< 25 ms" "$startup ms" "$(below "$startup" 25)"
 note "$events inputs measured, $missing without a frame after them"
+phase_median() { awk -v c="$1" '$1 == "phases" { print $c }' "$work/latency.txt" | sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
+note "medians: queued to taken in $(phase_median 2) us, taken in to the present's start $(phase_median 3) us, the present $(phase_median 4) us"
+# The start-up's steps, from just before the start (each the first time it is marked).
+steps=$(awk -v s="$started" '$1 == "clock" { wall = $2; mono = $3 }
+  $1 == "step" && !seen[$2]++ { printf " %s %.1f", $2, ($3 - mono + wall - s) / 1000 }' "$d/bench.log")
+note "start-up steps (ms from the start):$steps; the menu's frame presented at $((startup + 1776))"
 
 echo "Idle with sounds on, then a tone (kvelin-bench, 10 s) ..." >&2
 d=$work/quiet

@@ -24,6 +24,7 @@ std::vector<uint8_t> shownText;       // the text picture last shown, to see wha
 uint64_t lastDelayEndUs = kNoSlot;    // where the last Delay was meant to end
 uint64_t lastSwitchUs = 0;            // when the speaker was last switched
 bool switchFresh = false;             // no Delay has begun since that switch
+std::vector<uint8_t> composedFrame;   // each frame is composed here: no allocation and clearing per frame
 // A Delay this long lets the backend get ready what takes it long (see BkLongPause).
 constexpr uint64_t kLongPauseUs = 300000;
 
@@ -92,7 +93,7 @@ bool TextPictureChanged(const std::vector<uint8_t>& pixels) {
 }
 
 void PresentNow() {
-    std::vector<uint8_t> pixels;
+    std::vector<uint8_t>& pixels = composedFrame;
     uint32_t palette[16];
     int height = ComposeFrame(pixels, palette, true);
     if (displayMode == DisplayMode::Text) {

@@ -171,7 +171,7 @@ void SdlAudioOpen() {
     // The breaks' signals must reach the program's thread, whose wait for events they cut
     // short; the audio threads (SDL's, and the keeper with those it starts) never take them.
     const sigset_t before = BlockBreakSignals();
-    // The first opening is here, before the program starts: its first tone is not kept waiting.
+    // The first opening is here, in the start-up's first long pause: the first tone is not kept waiting.
     if (OpenDevice()) {
         const char* driver = SDL_GetCurrentAudioDriver();
         closable = !(driver && std::string(driver) == "disk");
@@ -186,6 +186,7 @@ void SdlAudioOpen() {
 uint64_t BkSwitchSlackUs() { return 5000; }
 
 void BkSpeaker(double hz, uint64_t atUs) {
+    SdlStartDevices();
 #ifdef KVELIN_LATENCY_LOG
     SdlBenchTone(hz, atUs);
 #endif

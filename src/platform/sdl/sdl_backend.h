@@ -9,6 +9,9 @@
 #include <vector>
 
 int SdlMain(int argc, char** argv);
+// Starts the game pads and the sound device, once: in the start-up's first long pause, or
+// when a tone or the window needs them first.
+void SdlStartDevices();
 // --help and --version: prints the answer and returns true; the program then does not start.
 bool SdlAnswerInfoSwitch(int argc, char** argv);
 
@@ -40,6 +43,8 @@ bool SdlWindowManagerAbsent(SDL_Window* window);
 bool SdlShownPicture(std::vector<uint32_t>& argb, int& width, int& height);
 
 // ---- the window's icon (sdl_icon.cpp) ----
+// Reads the icon's picture ahead of need (once), so that opening the window does not wait for it.
+void SdlPrepareWindowIcon();
 // Gives the window the program's icon, the one its desktop entry names.
 void SdlSetWindowIcon(SDL_Window* window);
 
@@ -74,10 +79,16 @@ void SdlAudioFinish();
 
 #ifdef KVELIN_LATENCY_LOG
 // ---- the benchmark build's log (sdl_bench_log.cpp) ----
+// Once SDL's events are there: notes when SDL queues each key and button press.
+void SdlBenchWatchEvents();
 void SdlBenchInput(const SDL_Event& e);
 void SdlBenchFrame(uint64_t atUs, int lit);
-void SdlBenchPresent(uint64_t startUs, uint64_t endUs);
+void SdlBenchPresent(uint64_t startUs, uint64_t endUs, int pixels);
 void SdlBenchTone(double hz, uint64_t atUs);
+void SdlBenchStep(const char* name);
 // Called on the audio thread.
 void SdlBenchHeard(uint64_t atUs);
+#define SDL_BENCH_STEP(name) SdlBenchStep(name)
+#else
+#define SDL_BENCH_STEP(name) ((void)0)
 #endif

@@ -83,20 +83,22 @@ int StartBreakWaker() {
 }  // namespace
 
 int SdlMain(int argc, char** argv) {
+    SDL_BENCH_STEP("main");
     OpenClosedStandardStreams();
     if (SdlAnswerInfoSwitch(argc, argv)) return 0;
     // The breaks are ours: SDL must not turn SIGINT into a quit event of its own.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_EVENTS) == 0) {
         eventsReady = true;
+#ifdef KVELIN_LATENCY_LOG
+        SdlBenchWatchEvents();
+#endif
     } else {
         std::fprintf(stderr, "kvelin: no event handling: %s\n", SDL_GetError());
     }
+    SDL_BENCH_STEP("events");
     InstallBreakSignals(StartBreakWaker());
-    SdlGamepadStart();
-    // No sound device is no error: the speaker is then silent.
-    SdlQuietAudioLibrary();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) SdlAudioOpen();
+    SDL_BENCH_STEP("breaks");
     std::vector<std::string> args(argv, argv + argc);
     StartProgram(args);
 }
@@ -108,9 +110,23 @@ uint64_t BkNowUs() {
 
 void BkPollInput() { DrainEvents(); }
 
+void SdlStartDevices() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    SdlGamepadStart();
+    SDL_BENCH_STEP("pads");
+    // No sound device is no error: the speaker is then silent.
+    SdlQuietAudioLibrary();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) SdlAudioOpen();
+    SDL_BENCH_STEP("audio");
+}
+
 void BkLongPause(uint64_t) {
-    // A pause before there is a window (the start-up checks) is the time to connect to the
-    // display, which would otherwise hold up the first picture by as much (tens of ms).
+    // A pause before there is a window (the start-up checks) is the time to start the pads and
+    // the sound device and to connect to the display, which would otherwise hold up the start
+    // and the first picture by as much (some 3 ms, and tens of ms).
+    SdlStartDevices();
     if (!SdlWindowOpen()) SdlVideoPrepare();
 }
 

@@ -45,6 +45,7 @@ AxisSamples SampleAxis(int source, int target) {
     s.source = source;
     s.target = target;
     if (source <= 0 || target <= 0) return s;
+    s.whole = target % source == 0 ? target / source : 0;
     s.first.resize(target);
     s.weight.resize(target);
     s.lowestOut.assign(source, INT_MAX);
@@ -101,6 +102,14 @@ int OutputPixelOf(int s, int source, int target) {
 
 void ScaleArea(const AxisSamples& cols, const AxisSamples& rows, const uint32_t* const* areaRows, int ox1, int oy1,
                int ox2, int oy2, uint32_t* out, int pitch) {
+    AreaRowSource fromArray = [](int y, int, int, void* context) {
+        return static_cast<const uint32_t* const*>(context)[y];
+    };
+    ScaleArea(cols, rows, fromArray, const_cast<const uint32_t**>(areaRows), ox1, oy1, ox2, oy2, out, pitch);
+}
+
+void ScaleArea(const AxisSamples& cols, const AxisSamples& rows, AreaRowSource rowAt, void* context, int ox1,
+               int oy1, int ox2, int oy2, uint32_t* out, int pitch) {
     if (ox1 > ox2 || oy1 > oy2) return;
     const int width = ox2 - ox1 + 1;
     // Two area rows scaled across, the one used last kept: an output row mixes two
@@ -110,16 +119,27 @@ void ScaleArea(const AxisSamples& cols, const AxisSamples& rows, const uint32_t*
     int usedLast = 0;
     const int* first = cols.first.data() + ox1;
     const uint16_t* weight = cols.weight.data() + ox1;
+    // The area's columns that the rectangle shows, a mixed pixel's second one included.
+    const int fromX = first[0], toX = std::min(first[width - 1] + 1, cols.source - 1);
     auto across = [&](int y) -> const uint32_t* {
         for (int b = 0; b < 2; ++b)
             if (scaledRow[b] == y) return usedLast = b, scaled[b].data();
         const int b = 1 - usedLast;
         scaled[b].resize(width);
         uint32_t* row = scaled[b].data();
-        const uint32_t* in = areaRows[y];
-        for (int i = 0; i < width; ++i) {
-            const int a = first[i];
-            row[i] = weight[i] ? MixColours(in[a], in[a + 1], weight[i]) : in[a];
+        const uint32_t* in = rowAt(y, fromX, toX, context);
+        if (const int k = cols.whole) {
+            // Each colour k times, the first and the last run cut to the rectangle: no look-ups.
+            const uint32_t* from = in + ox1 / k;
+            for (int i = 0, run = k - ox1 % k; i < width; run = k) {
+                const uint32_t c = *from++;
+                for (const int end = std::min(width, i + run); i < end; ++i) row[i] = c;
+            }
+        } else {
+            for (int i = 0; i < width; ++i) {
+                const int a = first[i];
+                row[i] = weight[i] ? MixColours(in[a], in[a + 1], weight[i]) : in[a];
+            }
         }
         scaledRow[b] = y;
         usedLast = b;

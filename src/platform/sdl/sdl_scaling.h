@@ -22,6 +22,7 @@ AreaPlacement PlaceArea(int outW, int outH, bool wholeScalesOnly);
 // whole scale none is.
 struct AxisSamples {
     int source = 0, target = 0;
+    int whole = 0;  // k when each source pixel is k output pixels, none mixed; else 0
     std::vector<int> first;
     std::vector<uint16_t> weight;  // 0 to 255
     // For each source pixel, the first and the last output pixel that its colour reaches.
@@ -50,3 +51,9 @@ inline uint32_t MixColours(uint32_t a, uint32_t b, unsigned weight) {
 // output pixel (ox1, oy1); pitch is in pixels.
 void ScaleArea(const AxisSamples& cols, const AxisSamples& rows, const uint32_t* const* areaRows, int ox1, int oy1,
                int ox2, int oy2, uint32_t* out, int pitch);
+// The same with area row y's colours from rowAt(y, x1, x2, context), which is asked for each
+// row once: its answer must hold the colours of columns x1 to x2 (at least) and need last only
+// until it is asked again.
+using AreaRowSource = const uint32_t* (*)(int y, int x1, int x2, void* context);
+void ScaleArea(const AxisSamples& cols, const AxisSamples& rows, AreaRowSource rowAt, void* context, int ox1,
+               int oy1, int ox2, int oy2, uint32_t* out, int pitch);

@@ -19,12 +19,14 @@ constexpr int kAreaH = 480;
 int videoState = 0;  // 0 not tried yet, 1 usable, -1 none
 SDL_Window* window = nullptr;
 bool windowReady = false;           // the window and its surface exist
-std::vector<uint32_t> shownPixels;  // the last frame as colours, for exposes and resizes
-int shownHeight = 0;
-// The last frame as colour indices and its palette: a new frame is compared with it row by
-// row, so that only what changed is turned into colours and painted.
+int shownHeight = 0;                 // the last frame's rows: 480 (graphics) or 400 (text)
+// The last frame as colour indices and its palette, for exposes and resizes too: a new frame
+// is compared with it row by row, so that only what changed is painted. Painting turns the
+// indices into colours a row at a time, so the frame is never kept as colours (1.2 MB).
 std::vector<uint8_t> shownIndices;
 uint32_t shownPalette[16] = {};
+uint32_t shownColours[16] = {};     // the palette's colours, opaque
+bool takeWhole = true;              // the next frame is taken whole (none shown yet, or only the black one)
 bool framePending = false;          // a frame came that the window does not show yet
 uint64_t pendingSinceUs = 0;        // when the oldest frame not yet shown came
 // The part of the area that changed since the window was last painted (inclusive), and
@@ -76,14 +78,17 @@ SDL_Rect PaintArea(SDL_Surface* surface, const AreaPlacement& p, int x1, int y1,
     const int ox1 = std::max(columnSamples.lowestOut[x1], -p.x), ox2 = std::min(columnSamples.highestOut[x2], surface->w - 1 - p.x);
     const int oy1 = std::max(rowSamples.lowestOut[y1], -p.y), oy2 = std::min(rowSamples.highestOut[y2], surface->h - 1 - p.y);
     if (ox1 > ox2 || oy1 > oy2) return {0, 0, 0, 0};
-    // The 400-line text screen sits between black rows.
-    static const std::vector<uint32_t> blackRow(kAreaW, 0xFF000000u);
-    const uint32_t* areaRows[kAreaH];
-    const int top = (kAreaH - shownHeight) / 2;
-    for (int y = 0; y < kAreaH; ++y) {
-        const int row = y - top;
-        areaRows[y] = row >= 0 && row < shownHeight ? &shownPixels[static_cast<size_t>(row) * kAreaW] : blackRow.data();
-    }
+    // Area row y in colours; the 400-line text screen sits between black rows.
+    AreaRowSource rowAt = [](int y, int x1, int x2, void*) -> const uint32_t* {
+        static const std::vector<uint32_t> blackRow(kAreaW, 0xFF000000u);
+        static uint32_t colours[kAreaW];
+        const int row = y - (kAreaH - shownHeight) / 2;
+        if (row < 0 || row >= shownHeight || shownIndices.size() < static_cast<size_t>(row + 1) * kAreaW)
+            return blackRow.data();
+        const uint8_t* in = &shownIndices[static_cast<size_t>(row) * kAreaW];
+        for (int x = x1; x <= x2; ++x) colours[x] = shownColours[in[x] & 15];
+        return colours;
+    };
     const bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0xFF0000 &&
                         surface->format->Gmask == 0xFF00 && surface->format->Bmask == 0xFF;
     const int width = ox2 - ox1 + 1;
@@ -91,12 +96,12 @@ SDL_Rect PaintArea(SDL_Surface* surface, const AreaPlacement& p, int x1, int y1,
         return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + (p.y + oy) * surface->pitch) + p.x + ox;
     };
     if (direct && surface->pitch % 4 == 0) {
-        ScaleArea(columnSamples, rowSamples, areaRows, ox1, oy1, ox2, oy2, at(ox1, oy1), surface->pitch / 4);
+        ScaleArea(columnSamples, rowSamples, rowAt, nullptr, ox1, oy1, ox2, oy2, at(ox1, oy1), surface->pitch / 4);
     } else {
         // Another pixel format: scaled as colours, then each turned into the surface's own.
         static std::vector<uint32_t> colours;
         colours.resize(static_cast<size_t>(width) * (oy2 - oy1 + 1));
-        ScaleArea(columnSamples, rowSamples, areaRows, ox1, oy1, ox2, oy2, colours.data(), width);
+        ScaleArea(columnSamples, rowSamples, rowAt, nullptr, ox1, oy1, ox2, oy2, colours.data(), width);
         const int bytes = surface->format->BytesPerPixel;
         for (int oy = oy1; oy <= oy2; ++oy) {
             uint8_t* out = static_cast<uint8_t*>(surface->pixels) + (p.y + oy) * surface->pitch + (p.x + ox1) * bytes;
@@ -111,11 +116,11 @@ SDL_Rect PaintArea(SDL_Surface* surface, const AreaPlacement& p, int x1, int y1,
 }
 
 // Puts what changed on the screen: the window's bars and picture when all of it is due, else
-// the changed part only.
-void Present() {
-    if (!windowReady) return;
+// the changed part only. Gives the window pixels sent.
+int Present() {
+    if (!windowReady) return 0;
     SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface) return;
+    if (!surface) return 0;
     static int lastW = -1, lastH = -1;
     if (surface->w != lastW || surface->h != lastH) repaintAll = true;
     lastW = surface->w, lastH = surface->h;
@@ -123,7 +128,16 @@ void Present() {
     AreaPlacement p = Place();
     SDL_Rect rect{0, 0, 0, 0};
     if (repaintAll) {
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        // The bars around the picture; the picture's own pixels are all painted just after,
+        // and a fill of them first would double the work of a repaint (and of the window's
+        // first frame, which touches each page of the surface for the first time).
+        const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+        const SDL_Rect bars[] = {{0, 0, surface->w, p.y},
+                                 {0, p.y + p.h, surface->w, surface->h - p.y - p.h},
+                                 {0, p.y, p.x, p.h},
+                                 {p.x + p.w, p.y, surface->w - p.x - p.w, p.h}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
         PaintArea(surface, p, 0, 0, kAreaW - 1, kAreaH - 1);
         rect = {0, 0, surface->w, surface->h};
     } else if (dirtyX1 <= dirtyX2) {
@@ -133,6 +147,7 @@ void Present() {
     if (rect.w > 0 && rect.h > 0) SDL_UpdateWindowSurfaceRects(window, &rect, 1);
     repaintAll = false;
     dirtyX1 = kAreaW, dirtyY1 = kAreaH, dirtyX2 = -1, dirtyY2 = -1;
+    return rect.w * rect.h;
 }
 
 void CloseWindow() {
@@ -141,6 +156,7 @@ void CloseWindow() {
     windowReady = false;
     shownHeight = 0;
     shownIndices.clear();
+    takeWhole = true;
     framePending = false;
     repaintAll = true;
 }
@@ -155,10 +171,10 @@ void ApplyHostPointer() {
 void UploadAndPresent() {
     uint64_t start = BkNowUs();
     ApplyHostPointer();
-    Present();
+    [[maybe_unused]] const int sent = Present();
     framePending = false;
 #ifdef KVELIN_LATENCY_LOG
-    SdlBenchPresent(start, BkNowUs());
+    SdlBenchPresent(start, BkNowUs(), sent);
 #endif
     double cost = double(BkNowUs() - start);
     presentCostUs = std::max(cost, 0.9 * presentCostUs + 0.1 * cost);
@@ -221,10 +237,14 @@ void SdlVideoPrepare() {
     // Hiding the pointer makes it; it shows again at once, as no window is there yet.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_ShowCursor(SDL_ENABLE);
+    SdlPrepareWindowIcon();
+    SDL_BENCH_STEP("display");
 }
 
 void BkVideoOpen() {
+    SdlStartDevices();
     if (window || videoState <= 0) return;
+    SDL_BENCH_STEP("open");
     const char* scaling = SDL_getenv("KVELIN_SCALE");
     wholeScalesOnly = scaling && std::string(scaling) == "whole";
     static bool told = false;  // a value not known is said once, not at every InitGraph
@@ -244,11 +264,15 @@ void BkVideoOpen() {
                               kAreaH * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     // The window's own surface, painted by hand: no renderer, so no graphics driver is
     // loaded, and only the part of a frame that changed is scaled and sent.
+    SDL_BENCH_STEP("window");
     if (window) {
         SDL_SetWindowMinimumSize(window, kAreaW / 2, kAreaH / 2);
         SdlSetWindowIcon(window);
+        SDL_BENCH_STEP("icon");
         FitUsableArea(scale);
+        SDL_BENCH_STEP("fitted");
         windowReady = SDL_GetWindowSurface(window) != nullptr;
+        SDL_BENCH_STEP("surface");
     }
     if (!windowReady) {
         // The program has already been told there is a screen; it carries on without one.
@@ -260,14 +284,16 @@ void BkVideoOpen() {
     SDL_ShowCursor(SDL_ENABLE);
     hostPointerShown = hostPointerWanted = true;
     SDL_StartTextInput();
-    // A black page goes through the whole path once now: the first upload and present cost
-    // far more than later ones, and would otherwise stretch the first tone that has a frame waiting.
-    shownPixels.assign(static_cast<size_t>(kAreaW) * kAreaH, 0xFF000000u);
+    // A black page goes through the whole path once now: the first present touches every page
+    // of the window's surface, in this process and in the X server, and costs some ten times
+    // what later ones do; it would otherwise stretch the first tone that has a frame waiting.
+    shownIndices.assign(static_cast<size_t>(kAreaW) * kAreaH, 0);
+    std::fill(shownColours, shownColours + 16, 0xFF000000u);
     shownHeight = kAreaH;
-    for (int i = 0; i < 2; ++i) {
-        repaintAll = true;
-        UploadAndPresent();
-    }
+    repaintAll = true;
+    UploadAndPresent();
+    takeWhole = true;
+    SDL_BENCH_STEP("black");
 }
 
 void BkVideoClose() {
@@ -282,13 +308,13 @@ void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* p
     if (!windowReady || width != kAreaW || height <= 0 || height > kAreaH) return;
     const size_t count = static_cast<size_t>(width) * height;
     const bool samePalette = std::equal(palette, palette + 16, shownPalette);
-    if (height != shownHeight || shownIndices.size() != count || !samePalette) {
-        // A new picture height or palette: every pixel is turned into its colour again.
+    if (takeWhole || height != shownHeight || shownIndices.size() != count || !samePalette) {
+        // A new picture height or palette: every pixel is painted again.
         if (height != shownHeight) repaintAll = true;
         shownIndices.assign(pixels, pixels + count);
         std::copy(palette, palette + 16, shownPalette);
-        shownPixels.resize(count);
-        for (size_t i = 0; i < count; ++i) shownPixels[i] = 0xFF000000u | palette[pixels[i] & 15];
+        for (int i = 0; i < 16; ++i) shownColours[i] = 0xFF000000u | palette[i];
+        takeWhole = false;
         MarkDirty(0, 0, kAreaW - 1, kAreaH - 1);
     } else {
         const int top = (kAreaH - height) / 2;
@@ -299,16 +325,21 @@ void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* p
             int x1 = 0, x2 = width - 1;
             while (in[x1] == was[x1]) ++x1;
             while (in[x2] == was[x2]) --x2;
-            uint32_t* out = &shownPixels[static_cast<size_t>(y) * width];
-            for (int x = x1; x <= x2; ++x) out[x] = 0xFF000000u | palette[in[x] & 15];
             std::memcpy(was + x1, in + x1, x2 - x1 + 1);
             MarkDirty(x1, top + y, x2, top + y);
         }
     }
 #ifdef KVELIN_LATENCY_LOG
     {
-        int lit = 0;
-        for (uint32_t p : shownPixels) lit += (p & 0xFFFFFF) != 0;
+        // Counted only until the first frame of the menu (more than 100000 lit) has come: a
+        // count of every frame's pixels would add its 0.1 ms to every key's figure.
+        static bool menuSeen = false;
+        int lit = -1;
+        if (!menuSeen) {
+            lit = 0;
+            for (size_t i = 0; i < shownIndices.size() && lit <= 100000; ++i) lit += (shownColours[shownIndices[i] & 15] & 0xFFFFFF) != 0;
+            menuSeen = lit > 100000;
+        }
         SdlBenchFrame(BkNowUs(), lit);
     }
 #endif
@@ -463,7 +494,8 @@ bool SdlShownPicture(std::vector<uint32_t>& argb, int& width, int& height) {
     if (!windowReady || shownHeight <= 0) return false;
     // What is about to be shown counts as shown: the key came after the program drew it.
     if (framePending) UploadAndPresent();
-    argb = shownPixels;
+    argb.resize(shownIndices.size());
+    for (size_t i = 0; i < shownIndices.size(); ++i) argb[i] = shownColours[shownIndices[i] & 15];
     width = kAreaW;
     height = shownHeight;
     return true;

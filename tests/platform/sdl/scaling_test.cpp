@@ -148,6 +148,48 @@ TEST(WindowScaling, AFinePatternStaysEvenBetweenWholeScales) {
     }
 }
 
+// A frame sends only what changed: any rectangle of the picture, its edges anywhere in a
+// source pixel's run or between two mixed ones, is painted exactly as the whole picture has it.
+TEST(WindowScaling, APartOfThePictureIsPaintedAsTheWholePictureHasIt) {
+    std::vector<uint32_t> area(640 * 480);
+    for (size_t i = 0; i < area.size(); ++i) area[i] = 0xFF000000u | static_cast<uint32_t>((i * 2654435761u) & 0xFFFFFF);
+    const uint32_t* rows[480];
+    for (int y = 0; y < 480; ++y) rows[y] = &area[static_cast<size_t>(y) * 640];
+    for (int w : {640, 1280, 1920, 1024, 1366}) {
+        const int h = w * 3 / 4;
+        AxisSamples cols = SampleAxis(640, w), rowSamples = SampleAxis(480, h);
+        std::vector<uint32_t> whole(static_cast<size_t>(w) * h);
+        ScaleArea(cols, rowSamples, rows, 0, 0, w - 1, h - 1, whole.data(), w);
+        struct Box {
+            int x1, y1, x2, y2;
+        };
+        for (Box b : {Box{0, 0, 0, 0}, Box{1, 1, 2, 1}, Box{5, 7, 300, 9}, Box{w - 3, h - 2, w - 1, h - 1},
+                      Box{w / 3 + 1, h / 2 - 1, w / 3 + 2, h / 2 + 3}}) {
+            const int bw = b.x2 - b.x1 + 1;
+            std::vector<uint32_t> part(static_cast<size_t>(bw) * (b.y2 - b.y1 + 1), 0);
+            ScaleArea(cols, rowSamples, rows, b.x1, b.y1, b.x2, b.y2, part.data(), bw);
+            // A source of rows that gives only the columns asked for, the rest of its row poisoned.
+            AreaRowSource strict = [](int y, int x1, int x2, void* context) -> const uint32_t* {
+                static uint32_t row[640];
+                std::fill(row, row + 640, 0xFFFF00FFu);
+                const uint32_t* from = static_cast<const uint32_t* const*>(context)[y];
+                std::copy(from + x1, from + x2 + 1, row + x1);
+                return row;
+            };
+            std::vector<uint32_t> strictPart(part.size(), 0);
+            ScaleArea(cols, rowSamples, strict, const_cast<const uint32_t**>(rows), b.x1, b.y1, b.x2, b.y2,
+                      strictPart.data(), bw);
+            for (int y = b.y1; y <= b.y2; ++y)
+                for (int x = b.x1; x <= b.x2; ++x) {
+                    const size_t i = static_cast<size_t>(y - b.y1) * bw + (x - b.x1);
+                    ASSERT_EQ(part[i], whole[static_cast<size_t>(y) * w + x])
+                        << Size(w, h) << " at " << x << ", " << y << " in a box from " << b.x1 << ", " << b.y1;
+                    ASSERT_EQ(strictPart[i], part[i]) << Size(w, h) << " at " << x << ", " << y << ", rows given in part";
+                }
+        }
+    }
+}
+
 TEST(WindowScaling, MixingGoesAllTheWayFromOneColourToTheOther) {
     EXPECT_EQ(MixColours(0xFF102030u, 0xFF102030u, 100), 0xFF102030u);
     EXPECT_EQ(MixColours(0xFF000000u, 0xFFFFFFFFu, 0), 0xFF000000u);
