@@ -33,16 +33,21 @@ grep -q "Dekuji za spusteni programu" "$work/real/out.txt" || fail "no farewell 
 ok "K quit with 0; the settings, the high score and the run log are the simulated PC's"
 # With sounds on, every pass ticks (20 Hz for 5 ms, too short for a flank) and every Enter
 # plays 33 Hz for 30 ms; the sixth pass's Enter turned the sounds off, so nothing follows it.
+# An Enter and the tick of the pass next to it are parted only by the time the program takes
+# between them, less than the speaker's fades when it draws quickly: the two are then heard as
+# one sound of 35 ms at the Enter's pitch ("joined"), which stands for the two side by side.
 tones >"$work/tones.txt"
 expected="tick tick enter tick enter tick tick tick enter"
 heard=$(awk '{ if ($2 > 3 && $2 < 9 && $3 == 0) print "tick";
-               else if ($2 > 26 && $2 < 36 && $3 > 31 && $3 < 35) print "enter";
+               else if ($2 > 26 && $2 < 33 && $3 > 31 && $3 < 35) print "enter";
+               else if ($2 >= 33 && $2 < 38 && $3 > 31 && $3 < 35) print "joined(" $2 "ms)";
                else if ($2 >= 9 && $3 < 25) print "long-tick(" $2 "ms)";
-               else if ($2 >= 36 && $3 > 31 && $3 < 35) print "long-enter(" $2 "ms)";
+               else if ($2 >= 38 && $3 > 31 && $3 < 35) print "long-enter(" $2 "ms)";
                else print "other(" $2 "ms," $3 "Hz)" }' "$work/tones.txt" | tr '\n' ' ')
-if [ "$heard" != "$expected " ]; then
-  # Only tones that lasted too long: what a held-up program does.
-  [ "$(echo "$heard" | sed 's/long-\([a-z]*\)([^)]*)/\1/g')" = "$expected " ] && fail_late "heard: $heard; expected: $expected"
+pattern=$(echo "$heard" | sed 's/joined([^)]*)/(enter tick|tick enter)/g')
+if ! echo "$expected " | grep -Eqx "$pattern"; then
+  # Only tones that lasted too long: what a held-up program does (a joined sound may be a long Enter).
+  [ "$(echo "$heard" | sed 's/long-\([a-z]*\)([^)]*)/\1/g; s/joined([^)]*)/enter/g')" = "$expected " ] && fail_late "heard: $heard; expected: $expected"
   fail "heard: $heard; expected: $expected"
 fi
 ok "the tones: $expected"
