@@ -28,6 +28,10 @@ namespace {
 const auto clockStart = std::chrono::steady_clock::now();
 bool eventsReady = false;
 uint64_t lastPumpUs = 0;
+// The host's last free-memory reading (BkMemory), and when it was done.
+int64_t memoryAvailable = 0, memoryLargest = 0;
+uint64_t memoryReadAtUs = 0;
+bool memoryRead = false;
 
 // Takes in every pending event; true when one of them was input. The window system is asked
 // at most once a millisecond: polling loops call this far more often than anyone types.
@@ -217,4 +221,18 @@ void BkConsoleWrite(const std::string& cp852) { TerminalWrite(cp852); }
 void BkConsoleColor(int attr) { TerminalColor(attr); }
 void BkConsoleClear() { TerminalClear(); }
 
-void BkMemory(int64_t& available, int64_t& largestBlock) { HostMemory(available, largestBlock); }
+void BkMemory(int64_t& available, int64_t& largestBlock) {
+    // The host's free memory takes some ten files to read (meminfo and each level of the
+    // cgroup), 40 to 150 us, and every run-log step asks twice: a main-menu pass, three steps
+    // between a key and its frame, read them six times. One reading answers every question
+    // asked within a millisecond after it. The figure is the whole host's, a snapshot either
+    // way: what it moves by in a millisecond is other programs' doing, not this one's.
+    constexpr uint64_t kReadingLastsUs = 1000;
+    if (!memoryRead || BkNowUs() - memoryReadAtUs >= kReadingLastsUs) {
+        HostMemory(memoryAvailable, memoryLargest);
+        memoryReadAtUs = BkNowUs();
+        memoryRead = true;
+    }
+    available = memoryAvailable;
+    largestBlock = memoryLargest;
+}
