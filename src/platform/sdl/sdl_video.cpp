@@ -29,9 +29,13 @@ uint32_t shownColours[16] = {};     // the palette's colours, opaque
 bool takeWhole = true;              // the next frame is taken whole (none shown yet, or only the black one)
 bool framePending = false;          // a frame came that the window does not show yet
 uint64_t pendingSinceUs = 0;        // when the oldest frame not yet shown came
-// The part of the area that changed since the window was last painted (inclusive), and
-// whether the whole window must be painted (first frame, resize, expose, a new picture height).
-int dirtyX1 = kAreaW, dirtyY1 = kAreaH, dirtyX2 = -1, dirtyY2 = -1;
+// What changed since the window was last painted: for each row of the area, a bit for each
+// of its 20 spans of 32 pixels. A highlight that moves changes the outlines of two boxes: sent
+// as their box together, four times the pixels go to the X server as sent as their own spans.
+constexpr int kSpanW = 32;
+constexpr int kSpans = kAreaW / kSpanW;
+uint32_t changedSpans[kAreaH] = {};
+// Whether the whole window must be painted (first frame, resize, expose, a new picture height).
 bool repaintAll = true;
 // What putting a frame on the screen has been costing (it rises at once and falls slowly).
 double presentCostUs = 2000;
@@ -67,9 +71,48 @@ double OutputPerWindow() {
     return ww > 0 ? double(ow) / ww : 1.0;
 }
 
-void MarkDirty(int x1, int y1, int x2, int y2) {
-    dirtyX1 = std::min(dirtyX1, x1), dirtyY1 = std::min(dirtyY1, y1);
-    dirtyX2 = std::max(dirtyX2, x2), dirtyY2 = std::max(dirtyY2, y2);
+void MarkAllChanged() { std::fill(changedSpans, changedSpans + kAreaH, (1u << kSpans) - 1); }
+
+// The changed spans as area rectangles (inclusive): a row's runs of changed spans, each run
+// joined to the same run in the rows above it. At most kMostRects; more changes than that are
+// sent as their bounding box.
+struct AreaRect {
+    int x1, y1, x2, y2;
+};
+constexpr int kMostRects = 64;
+int ChangedRects(AreaRect* rects) {
+    int n = 0;
+    bool tooMany = false;
+    AreaRect box{kAreaW, kAreaH, -1, -1};
+    for (int y = 0; y < kAreaH; ++y) {
+        const uint32_t bits = changedSpans[y];
+        for (int s = 0; s < kSpans;) {
+            if (!(bits >> s & 1)) {
+                ++s;
+                continue;
+            }
+            int e = s;
+            while (e + 1 < kSpans && (bits >> (e + 1) & 1)) ++e;
+            const int x1 = s * kSpanW, x2 = e * kSpanW + kSpanW - 1;
+            s = e + 1;
+            box = {std::min(box.x1, x1), std::min(box.y1, y), std::max(box.x2, x2), std::max(box.y2, y)};
+            if (tooMany) continue;
+            int i = 0;
+            while (i < n && !(rects[i].x1 == x1 && rects[i].x2 == x2 && rects[i].y2 == y - 1)) ++i;
+            if (i < n) {
+                rects[i].y2 = y;
+            } else if (n < kMostRects) {
+                rects[n++] = {x1, y, x2, y};
+            } else {
+                tooMany = true;
+            }
+        }
+    }
+    if (tooMany) {
+        rects[0] = box;
+        return 1;
+    }
+    return n;
 }
 
 // Paints the window pixels that show area pixels (x1, y1)-(x2, y2) into the window's surface
@@ -126,7 +169,8 @@ int Present() {
     lastW = surface->w, lastH = surface->h;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     AreaPlacement p = Place();
-    SDL_Rect rect{0, 0, 0, 0};
+    SDL_Rect sent[kMostRects];
+    int count = 0;
     if (repaintAll) {
         // The bars around the picture; the picture's own pixels are all painted just after,
         // and a fill of them first would double the work of a repaint (and of the window's
@@ -139,15 +183,22 @@ int Present() {
         for (const SDL_Rect& bar : bars)
             if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
         PaintArea(surface, p, 0, 0, kAreaW - 1, kAreaH - 1);
-        rect = {0, 0, surface->w, surface->h};
-    } else if (dirtyX1 <= dirtyX2) {
-        rect = PaintArea(surface, p, dirtyX1, dirtyY1, dirtyX2, dirtyY2);
+        sent[count++] = {0, 0, surface->w, surface->h};
+    } else {
+        AreaRect changed[kMostRects];
+        const int n = ChangedRects(changed);
+        for (int i = 0; i < n; ++i) {
+            const SDL_Rect r = PaintArea(surface, p, changed[i].x1, changed[i].y1, changed[i].x2, changed[i].y2);
+            if (r.w > 0 && r.h > 0) sent[count++] = r;
+        }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (rect.w > 0 && rect.h > 0) SDL_UpdateWindowSurfaceRects(window, &rect, 1);
+    if (count > 0) SDL_UpdateWindowSurfaceRects(window, sent, count);
     repaintAll = false;
-    dirtyX1 = kAreaW, dirtyY1 = kAreaH, dirtyX2 = -1, dirtyY2 = -1;
-    return rect.w * rect.h;
+    std::fill(changedSpans, changedSpans + kAreaH, 0u);
+    int pixels = 0;
+    for (int i = 0; i < count; ++i) pixels += sent[i].w * sent[i].h;
+    return pixels;
 }
 
 void CloseWindow() {
@@ -315,18 +366,19 @@ void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* p
         std::copy(palette, palette + 16, shownPalette);
         for (int i = 0; i < 16; ++i) shownColours[i] = 0xFF000000u | palette[i];
         takeWhole = false;
-        MarkDirty(0, 0, kAreaW - 1, kAreaH - 1);
+        MarkAllChanged();
     } else {
         const int top = (kAreaH - height) / 2;
         for (int y = 0; y < height; ++y) {
             const uint8_t* in = pixels + static_cast<size_t>(y) * width;
             uint8_t* was = &shownIndices[static_cast<size_t>(y) * width];
             if (std::memcmp(in, was, width) == 0) continue;
-            int x1 = 0, x2 = width - 1;
-            while (in[x1] == was[x1]) ++x1;
-            while (in[x2] == was[x2]) --x2;
-            std::memcpy(was + x1, in + x1, x2 - x1 + 1);
-            MarkDirty(x1, top + y, x2, top + y);
+            for (int s = 0; s < kSpans; ++s) {
+                const int x = s * kSpanW;
+                if (std::memcmp(in + x, was + x, kSpanW) == 0) continue;
+                std::memcpy(was + x, in + x, kSpanW);
+                changedSpans[top + y] |= 1u << s;
+            }
         }
     }
 #ifdef KVELIN_LATENCY_LOG
