@@ -40,6 +40,14 @@ add_executable(kvelin src/platform/web/web_main.cpp)
 target_link_libraries(kvelin PRIVATE
   kv_program kv_images kv_platform kv_backend_web)
 set_target_properties(kvelin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR} SUFFIX ".js")
+# The page comes over the network: its code is built for size and optimised as one program at
+# the link (kvelin.wasm about a fifth smaller gzipped than at -O3, and no slower to a key's
+# frame); the program uses no run-time type information.
+set(KVELIN_WEB_OPT -Oz CACHE STRING "The optimisation level of the page's code (its size against its speed)")
+foreach(target kv_program kv_platform kv_images kv_confont kv_backend_web kvelin)
+  target_compile_options(${target} PRIVATE ${KVELIN_WEB_OPT} -flto -fno-rtti)
+endforeach()
+target_link_options(kvelin PRIVATE ${KVELIN_WEB_OPT} -flto)
 # The program's waits unwind to the browser (ASYNCIFY); each start is a fresh instance of the
 # module, so that a restart begins with every global at zero; the page's own code follows the
 # module's in kvelin.js.
@@ -52,6 +60,11 @@ target_link_options(kvelin PRIVATE
   --extern-post-js ${PAGE_SCRIPT})
 set_property(TARGET kvelin APPEND PROPERTY LINK_DEPENDS ${PAGE_SCRIPT})
 add_dependencies(kvelin page_script)
+# The script as sent: minified, the glue and the page's script alike (about 40 % fewer bytes gzipped).
+find_program(NODE_EXECUTABLE node REQUIRED)
+add_custom_command(TARGET kvelin POST_BUILD
+  COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/src/platform/web/minify_js.cjs ${SITE_DIR}/kvelin.js
+  COMMENT "Site: kvelin.js minified" VERBATIM)
 
 # What makes the page an app: its manifest and the icons that the host's mkicon drew.
 set(APP_SITE_FILES "${WEB_PAGE_DIR}/manifest.webmanifest:manifest.webmanifest"

@@ -1,6 +1,7 @@
 // The picture: frames from the program onto the canvas, its scale, full screen and the snapshot.
 // Frames are turned into colours as they come and put on the canvas at the next animation
-// frame; only the newest one waiting goes out.
+// frame, where only the newest one waiting goes out; once the program waits for the player,
+// the one waiting goes out at once (presentWaiting).
 let pending = null, spare = null, framePlanned = false;
 
 function colours(palette) {
@@ -13,6 +14,7 @@ function colours(palette) {
 }
 
 function takeFrame(indices, width, height, palette) {
+  diag.frameTakenMs = performance.now();
   let img = spare && spare.width === width && spare.height === height ? spare : new ImageData(width, height);
   spare = null;
   if (pending && pending !== img) spare = pending;
@@ -24,6 +26,12 @@ function takeFrame(indices, width, height, palette) {
     framePlanned = true;
     requestAnimationFrame(presentFrame);
   }
+}
+
+// The program waits for the player: what it last drew goes onto the canvas now, not at the next
+// animation frame, so that the browser's next frame shows it (a key's answer comes a frame sooner).
+function presentWaiting() {
+  if (pending) presentFrame();
 }
 
 function presentFrame() {
@@ -43,7 +51,15 @@ function presentFrame() {
   diag.shown = img;
   diag.shownHash = null;
   diag.frames += 1;
-  if (diag.firstFrameMs === null) diag.firstFrameMs = performance.now();
+  diag.framePutMs = performance.now();
+  if (diag.firstFrameMs === null) {
+    diag.firstFrameMs = diag.framePutMs;
+    milestone('first-picture');
+  }
+  if (!diag.graphicsShown && img.height === PAGE_H) {
+    diag.graphicsShown = true;
+    milestone('graphics-picture');
+  }
 }
 
 // ---- the scale ----
@@ -95,7 +111,9 @@ function placePicture(width, height) {
   Object.assign(canvas.style, { left: view.x / dpr + 'px', top: view.y / dpr + 'px',
     width: view.w / dpr + 'px', height: view.h / dpr + 'px',
     imageRendering: view.w === canvas.width ? 'pixelated' : 'auto' });
-  drawPicture();
+  // Until the first picture the canvas stays as it is made, black under the loading message:
+  // drawing nothing onto it at three times the page's size would hold up the page's start.
+  if (diag.shown) drawPicture();
 }
 function layout() {
   const dpr = window.devicePixelRatio || 1;
