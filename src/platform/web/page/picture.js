@@ -1,7 +1,8 @@
 // The picture: frames from the program onto the canvas, its scale, full screen and the snapshot.
 // Frames are turned into colours as they come and put on the canvas at the next animation
-// frame, where only the newest one waiting goes out; once the program waits for the player,
-// the one waiting goes out at once (presentWaiting).
+// frame; only the newest one waiting goes out. (Put on the canvas at once when the program
+// waits for the player, a key's picture came 0.2 to 0.5 ms sooner, but a quick run of keys lost
+// keystrokes to the program's full keyboard buffer far more often: see docs/performance.md.)
 let pending = null, spare = null, framePlanned = false;
 
 function colours(palette) {
@@ -26,12 +27,6 @@ function takeFrame(indices, width, height, palette) {
     framePlanned = true;
     requestAnimationFrame(presentFrame);
   }
-}
-
-// The program waits for the player: what it last drew goes onto the canvas now, not at the next
-// animation frame, so that the browser's next frame shows it (a key's answer comes a frame sooner).
-function presentWaiting() {
-  if (pending) presentFrame();
 }
 
 function presentFrame() {
