@@ -15,6 +15,10 @@ run(async (t) => {
   const keys = ['F1', 'F3', 'F5', 'F10', 'Space', 'PgDn', 'PgUp', 'Right', 'Left', 'Tab', 'Backspace',
     'Del', 'Ins', 'Down', 'Down', 'End', 'Home', 'Up', 'Down'];
   const steps = ['screenshot menu.png', ...keys.map((k) => `key ${k}`), 'screenshot after.png'];
+  // The page gets them as fast as a quick typist gives them: each takes the program a tick and
+  // a refresh, and sent as fast as the browser takes them they filled the PC's buffer of 15
+  // keystrokes on a busy machine, which then drops the rest, as a PC's does.
+  const typed = steps.flatMap((s) => (s.startsWith('key ') ? [s, 'wait 40'] : [s]));
   const sim = t.simulate([...steps, 'key k'], { files });
   if (sim.rc !== 0) fail(`the simulated PC ended with ${sim.rc}: ${sim.stderr}`);
 
@@ -27,7 +31,7 @@ run(async (t) => {
 
   const p = await t.open(browser);
   await p.started();
-  await p.play(sim, steps);
+  await p.play(sim, typed);
   const seen = await p.keysSeen();
   const free = seen.filter((k) => !k.prevented);
   if (seen.length !== keys.length) fail(`the page saw ${seen.length} keys, not ${keys.length}`);
