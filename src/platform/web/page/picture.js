@@ -1,9 +1,10 @@
 // The picture: frames from the program onto the canvas, its scale, full screen and the snapshot.
 // Frames are turned into colours as they come and put on the canvas at the next animation
-// frame; only the newest one waiting goes out. (Put on the canvas at once when the program
-// waits for the player, a key's picture came 0.2 to 0.5 ms sooner, but a quick run of keys lost
-// keystrokes to the program's full keyboard buffer far more often: see docs/performance.md.)
+// frame, where only the newest one waiting goes out; once the program waits for the player,
+// the one waiting goes out at once, unless one went out since our last animation frame began
+// (presentWaiting): never more than one picture a frame, as drawing one takes the page's thread a while.
 let pending = null, spare = null, framePlanned = false;
+let putSinceFrame = false;  // a picture went onto the canvas since our last animation frame began
 
 function colours(palette) {
   const lut = new Uint32Array(16);
@@ -25,13 +26,25 @@ function takeFrame(indices, width, height, palette) {
   pending = img;
   if (!framePlanned) {
     framePlanned = true;
-    requestAnimationFrame(presentFrame);
+    requestAnimationFrame(frameBegins);
   }
 }
 
-function presentFrame() {
+function frameBegins() {
   framePlanned = false;
+  putSinceFrame = false;
+  presentFrame();
+}
+
+// The program waits for the player: what it last drew goes onto the canvas now, not at the next
+// animation frame, so that the browser's next frame shows it (a key's answer comes sooner).
+function presentWaiting() {
+  if (pending && !putSinceFrame) presentFrame();
+}
+
+function presentFrame() {
   if (!pending) return;
+  putSinceFrame = true;
   const img = pending;
   pending = null;
   const top = (PAGE_H - img.height) >> 1;

@@ -93,6 +93,7 @@ function makeSession() {
       };
       this.wake = finish;
       if (idle) {
+        presentWaiting();
         this.waker = finish;
         timer = setTimeout(finish, Math.max(0, deadline - performance.now()));
         return;
