@@ -45,6 +45,11 @@ function presentWaiting() {
 function presentFrame() {
   if (!pending) return;
   putSinceFrame = true;
+  // The next animation frame says that a new one has begun.
+  if (!framePlanned) {
+    framePlanned = true;
+    requestAnimationFrame(frameBegins);
+  }
   const img = pending;
   pending = null;
   const top = (PAGE_H - img.height) >> 1;
