@@ -7,10 +7,10 @@ libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xdotool x11-apps im
 clang libclang-rt-14-dev valgrind desktop-file-utils appstream appstream-compose x11-utils openbox libxfixes-dev"
 # The snapshot's test on a folder without hard links mounts a FAT image through FUSE.
 pkgs="$pkgs dosfstools fusefat"
-# The web page: emscripten with its prebuilt system libraries, its optimiser and the JavaScript
-# parser that its linker runs under node; its tests and figures drive the site in Chromium from
-# node with npm's puppeteer-core (tests/web). `make test` builds the page too, so all are always wanted.
-pkgs="$pkgs emscripten binaryen node-acorn python3 chromium nodejs"
+# The web page: emscripten with its prebuilt system libraries, its optimiser, the JavaScript
+# parser that its linker runs under node and the minifier of its script; its tests and figures
+# drive the site in Chromium from node with npm's puppeteer-core (tests/web). `make test` builds the page too, so all are always wanted.
+pkgs="$pkgs emscripten binaryen node-acorn node-terser python3 chromium nodejs"
 missing=""
 for p in $pkgs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

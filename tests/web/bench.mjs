@@ -28,7 +28,7 @@ for (const f of ['index.html', 'kvelin.js', 'kvelin.wasm']) {
   note(`${f}: ${(size / 1024).toFixed(1)} KB gzipped`);
   transfer += size;
 }
-row('web: transfer size (html + js + wasm, gzipped)', '< 300 KB', `${(transfer / 1024).toFixed(1)} KB`, transfer < 300 * 1024);
+row('web: transfer size (html + js + wasm, gzipped)', '< 150 KB', `${(transfer / 1024).toFixed(1)} KB`, transfer < 150 * 1024);
 
 // The page's own static server would do; this is ours, as in the tests.
 const http = await import('node:http');
@@ -164,7 +164,7 @@ try {
     await b.close();
   }
   const first = median(firsts);
-  row('web: navigation to the first frame, beyond 1776 ms', '< 300 ms', `${first.toFixed(0)} ms`, first < 300);
+  row('web: navigation to the first frame, beyond 1776 ms', '< 80 ms', `${first.toFixed(0)} ms`, first < 80);
   note(`first frame beyond the pauses, three loads: ${firsts.map((v) => v.toFixed(0)).join(', ')} ms`);
 
   // The same from the service worker's cache, offline: a first load installs the worker, then
@@ -235,7 +235,7 @@ try {
     if (p !== undefined) lat.push(p - k);
   }
   const lmed = median(lat);
-  row('web: key to frame handed to the canvas (median)', '< 16.7 ms', `${lmed.toFixed(2)} ms`, lat.length === keys.length && lmed < 16.7);
+  row('web: key to frame handed to the canvas (median)', '< 1 ms', `${lmed.toFixed(2)} ms`, lat.length === keys.length && lmed < 1);
   note(`${keys.length} keys, ${lat.length} with a frame after them; worst ${Math.max(...lat).toFixed(2)} ms; ` +
     `the page's first key (the first gesture, which starts the sound) ${lat.length ? lat[0].toFixed(2) : '-'} ms`);
 

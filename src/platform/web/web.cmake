@@ -40,6 +40,16 @@ add_executable(kvelin src/platform/web/web_main.cpp)
 target_link_libraries(kvelin PRIVATE
   kv_program kv_images kv_platform kv_backend_web)
 set_target_properties(kvelin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE_DIR} SUFFIX ".js")
+# The page comes over the network: the program's own code, the fonts and the backend are built
+# for size, the shared platform (the drawing, the text and the frames that every key's answer
+# runs through) for speed, and the whole is optimised as one program at the link; the program
+# uses no run-time type information. kvelin.wasm is 117 KB gzipped, against 138 KB at -O3, and a
+# key's frame takes the program as long as at -O3 (all of it for size: 109 KB, and twice as long).
+foreach(target kv_program kv_images kv_confont kv_backend_web kvelin)
+  target_compile_options(${target} PRIVATE -Oz -flto -fno-rtti)
+endforeach()
+target_compile_options(kv_platform PRIVATE -O2 -flto -fno-rtti)
+target_link_options(kvelin PRIVATE -O2 -flto)
 # The program's waits unwind to the browser (ASYNCIFY); each start is a fresh instance of the
 # module, so that a restart begins with every global at zero; the page's own code follows the
 # module's in kvelin.js.
@@ -52,6 +62,11 @@ target_link_options(kvelin PRIVATE
   --extern-post-js ${PAGE_SCRIPT})
 set_property(TARGET kvelin APPEND PROPERTY LINK_DEPENDS ${PAGE_SCRIPT})
 add_dependencies(kvelin page_script)
+# The script as sent: minified, the glue and the page's script alike (about 40 % fewer bytes gzipped).
+find_program(NODE_EXECUTABLE node REQUIRED)
+add_custom_command(TARGET kvelin POST_BUILD
+  COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/src/platform/web/minify_js.cjs ${SITE_DIR}/kvelin.js
+  COMMENT "Site: kvelin.js minified" VERBATIM)
 
 # What makes the page an app: its manifest and the icons that the host's mkicon drew.
 set(APP_SITE_FILES "${WEB_PAGE_DIR}/manifest.webmanifest:manifest.webmanifest"

@@ -53,7 +53,7 @@ EM_JS(void, kv_halt, (), {
 // The speaker falls silent now, whatever the program left on (no switch of the program's).
 EM_JS(void, kv_silence, (), { Module.kv.silence(); });
 
-EM_JS(void, kv_long_pause, (), { Module.kv.longPause(); });
+EM_JS(void, kv_long_pause, (double untilUs), { Module.kv.longPause(untilUs); });
 
 EM_JS(void, kv_attach, (double originMs), { Module.kv.attach(FS, originMs); });
 
@@ -111,7 +111,7 @@ void BkPollInput() {
 
 // The start-up's pauses have room for warming up the browser's sound, which the first key's
 // audio graph would otherwise wait for.
-void BkLongPause(uint64_t) { kv_long_pause(); }
+void BkLongPause(uint64_t untilUs) { kv_long_pause(double(untilUs)); }
 
 void BkWait(uint64_t untilUs, bool idle) {
     // A wait for the user comes only when the last turn changed nothing on the screen. While

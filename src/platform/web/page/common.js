@@ -22,6 +22,37 @@ const messageDetail = document.getElementById('message-detail');
 const progressBar = document.getElementById('progress');
 const takeOverButton = document.getElementById('takeover');
 const switches = new Set(new URLSearchParams(location.search).keys());
+// The page's milestones on its way to a run's first pictures, for the developer tools' timeline
+// and the benchmark (performance.getEntriesByType('mark')): a few a run, none per frame or key.
+function milestone(name) { performance.mark('kvelin:' + name); }
+milestone('script');
+
+// Asked for before the page sets itself up, as the browser takes a while to answer each on
+// threads of its own: the game directory's lock for the first run (startWithLock, lifetime.js),
+// which the page itself asks for as it is read (index.html), and the directory's database
+// (openGameStore, transfer.js), which opening does not read.
+const LOCK_NAME = 'kvelin-game-directory';
+const firstLock = window.kvelinFirstLock || (navigator.locks && navigator.locks.request ? askLock() : null);
+delete window.kvelinFirstLock;
+let openedStore = typeof indexedDB !== 'undefined' && indexedDB ? openGameStore() : null;
+// The program is compiled as it comes (fetchProgram, lifetime.js), from here on, while the page
+// makes its way to the start, not only once a run asks for it.
+let programModule = null;
+let programCompiled = false;  // the program is compiled: a start shows no loading bar
+if (typeof WebAssembly === 'object') fetchProgram();
+
+// Asks for the game directory's lock if it is free: a promise of { lock, release } (lock null when
+// another tab holds it; release lets go of one held), or of null when the browser would not answer.
+// The page asks the same way as it is read (index.html).
+function askLock() {
+  milestone('lock-asked');
+  return new Promise((answer) => {
+    navigator.locks.request(LOCK_NAME, { ifAvailable: true }, (lock) => new Promise((release) => {
+      milestone('lock');
+      answer({ lock: lock, release: release });
+    })).catch(() => answer(null));
+  });
+}
 
 // The data files that a new game directory gets; fetched once, whatever the runs.
 const dataFiles = Promise.all(DATA_FILES.map((name) =>

@@ -15,8 +15,6 @@ const RELOAD_HINT = 'Zkuste stránku načíst znovu.';
 // The program, fetched with its bytes counted for the bar and compiled as it comes, once: a
 // restart instantiates it again. Its size is the file's own (the build writes it into the page), as a
 // server that compresses it sends another length.
-let programModule = null;
-let programCompiled = false;  // the program is compiled: a start shows no loading bar
 function fetchProgram() {
   if (programModule) return programModule;
   const total = Number(document.documentElement.dataset.wasmBytes) || 0;
@@ -24,6 +22,7 @@ function fetchProgram() {
     let response;
     try {
       response = await fetch('kvelin.wasm', { credentials: 'same-origin' });
+      milestone('wasm-response');
     } catch (e) {
       throw new LoadError('Hru se nepodařilo načíst: spojení se serverem se přerušilo. ' + RELOAD_HINT);
     }
@@ -58,8 +57,10 @@ function fetchProgram() {
     });
     const wasm = new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
     try {
-      if (WebAssembly.compileStreaming) return await WebAssembly.compileStreaming(wasm);
-      return await WebAssembly.compile(await wasm.arrayBuffer());
+      const module = WebAssembly.compileStreaming ? await WebAssembly.compileStreaming(wasm)
+        : await WebAssembly.compile(await wasm.arrayBuffer());
+      milestone('wasm-compiled');
+      return module;
     } catch (e) {
       console.log('kvelin.wasm: ' + e);
       if (broken) throw new LoadError('Hru se nepodařilo načíst: spojení se serverem se přerušilo. ' + RELOAD_HINT);
@@ -80,11 +81,15 @@ function start() {
   diag.exitCode = null;
   diag.frames = 0;
   diag.firstFrameMs = null;
+  diag.graphicsShown = false;
   diag.tones = [];
   diag.delays = 0;
   diag.consoleText = '';
   const session = makeSession();
   current = session;
+  session.store = openedStore;
+  openedStore = null;
+  milestone('start');
   if (typeof WebAssembly !== 'object') {
     session.failed('Tento prohlížeč neumí spouštět WebAssembly, a tak v něm Kvelinada nepoběží. ' +
       'Otevřete ji v současném Chromu, Firefoxu, Safari nebo Edgi.');
@@ -102,7 +107,10 @@ function start() {
     },
     instantiateWasm(imports, receive) {
       fetchProgram().then((module) => WebAssembly.instantiate(module, imports))
-        .then((instance) => receive(instance), (e) => {
+        .then((instance) => {
+          milestone('instantiated');
+          receive(instance);
+        }, (e) => {
           console.log('kvelin: ' + e);
           session.failed(e instanceof LoadError ? e.message : 'Hru se nepodařilo spustit. ' + RELOAD_HINT);
         });
@@ -175,35 +183,42 @@ document.addEventListener('visibilitychange', () => {
 // what the first one keeps (each writes out its own copy), so it says so and waits for the
 // player: "Hrát zde" takes over once the other tab lets go, as a tab does whose program has
 // ended or that is closed. A restart takes the lock again.
-const LOCK_NAME = 'kvelin-game-directory';
 function startHolding() {
-  return new Promise((release) => {
-    start();
-    // A run that could not even start has let go already.
-    if (current.over) release(); else current.releaseLock = release;
-  });
+  return new Promise(startHeld);
 }
-function startWithLock() {
+// Starts a run that holds the lock until RELEASE lets go of it.
+function startHeld(release) {
+  start();
+  // A run that could not even start has let go already.
+  if (current.over) release(); else current.releaseLock = release;
+}
+// ASKED: the lock asked for already (the first run's, asked for at the page's start).
+function startWithLock(asked = null) {
   if (!(navigator.locks && navigator.locks.request)) {
     start();
     return;
   }
-  navigator.locks.request(LOCK_NAME, { ifAvailable: true }, (lock) => {
-    if (lock) return startHolding();
+  (asked || askLock()).then((answer) => {
+    if (!answer) {
+      start();
+      return;
+    }
+    if (answer.lock) {
+      startHeld(answer.release);
+      return;
+    }
+    // Nothing held: the request ends.
+    answer.release();
     diag.state = 'waiting';
     showMessage('Kvelinada už běží v jiné záložce nebo okně. Hrát se dá jen v jedné, ' +
       'aby si navzájem nepřepisovaly nastavení a rekord.', 'Zavřete ji tam nebo tam hru ukončete a stiskněte „Hrát zde“.');
     takeOverButton.hidden = false;
     takeOverButton.disabled = false;
-    return null;
-  }).catch(() => start());
+  });
 }
 takeOverButton.addEventListener('click', () => {
   takeOverButton.disabled = true;
   messageDetail.textContent = 'Čeká se, až ji v druhé záložce zavřete nebo ukončíte…';
   navigator.locks.request(LOCK_NAME, () => startHolding());
 });
-// The program is fetched and compiled while the page makes its way to the start (its lock, its
-// storage), not only once a run asks for it.
-if (typeof WebAssembly === 'object') fetchProgram();
-startWithLock();
+startWithLock(firstLock);

@@ -1,7 +1,10 @@
 // The picture: frames from the program onto the canvas, its scale, full screen and the snapshot.
 // Frames are turned into colours as they come and put on the canvas at the next animation
-// frame; only the newest one waiting goes out.
+// frame, where only the newest one waiting goes out; once the program waits for the player,
+// the one waiting goes out at once, unless one went out since our last animation frame began
+// (presentWaiting): never more than one picture a frame, as drawing one takes the page's thread a while.
 let pending = null, spare = null, framePlanned = false;
+let putSinceFrame = false;  // a picture went onto the canvas since our last animation frame began
 
 function colours(palette) {
   const lut = new Uint32Array(16);
@@ -13,6 +16,7 @@ function colours(palette) {
 }
 
 function takeFrame(indices, width, height, palette) {
+  diag.frameTakenMs = performance.now();
   let img = spare && spare.width === width && spare.height === height ? spare : new ImageData(width, height);
   spare = null;
   if (pending && pending !== img) spare = pending;
@@ -22,13 +26,30 @@ function takeFrame(indices, width, height, palette) {
   pending = img;
   if (!framePlanned) {
     framePlanned = true;
-    requestAnimationFrame(presentFrame);
+    requestAnimationFrame(frameBegins);
   }
 }
 
-function presentFrame() {
+function frameBegins() {
   framePlanned = false;
+  putSinceFrame = false;
+  presentFrame();
+}
+
+// The program waits for the player: what it last drew goes onto the canvas now, not at the next
+// animation frame, so that the browser's next frame shows it (a key's answer comes sooner).
+function presentWaiting() {
+  if (pending && !putSinceFrame) presentFrame();
+}
+
+function presentFrame() {
   if (!pending) return;
+  putSinceFrame = true;
+  // The next animation frame says that a new one has begun.
+  if (!framePlanned) {
+    framePlanned = true;
+    requestAnimationFrame(frameBegins);
+  }
   const img = pending;
   pending = null;
   const top = (PAGE_H - img.height) >> 1;
@@ -43,7 +64,15 @@ function presentFrame() {
   diag.shown = img;
   diag.shownHash = null;
   diag.frames += 1;
-  if (diag.firstFrameMs === null) diag.firstFrameMs = performance.now();
+  diag.framePutMs = performance.now();
+  if (diag.firstFrameMs === null) {
+    diag.firstFrameMs = diag.framePutMs;
+    milestone('first-picture');
+  }
+  if (!diag.graphicsShown && img.height === PAGE_H) {
+    diag.graphicsShown = true;
+    milestone('graphics-picture');
+  }
 }
 
 // ---- the scale ----
@@ -95,7 +124,9 @@ function placePicture(width, height) {
   Object.assign(canvas.style, { left: view.x / dpr + 'px', top: view.y / dpr + 'px',
     width: view.w / dpr + 'px', height: view.h / dpr + 'px',
     imageRendering: view.w === canvas.width ? 'pixelated' : 'auto' });
-  drawPicture();
+  // Until the first picture the canvas stays as it is made, black under the loading message:
+  // drawing nothing onto it at three times the page's size would hold up the page's start.
+  if (diag.shown) drawPicture();
 }
 function layout() {
   const dpr = window.devicePixelRatio || 1;

@@ -3,7 +3,7 @@
 // What the backend calls on Module.kv (the EM_JS functions of src/platform/web):
 //   takeEvent()                       the next queued input event, or undefined (web_input.cpp)
 //   attach(fs, originMs)              the run has begun: its file system and its clock's origin (web_machine.cpp)
-//   longPause()                       a long Delay has begun: room for slow work, the sound's warm-up (web_machine.cpp)
+//   longPause(untilUs)                a long Delay has begun, until the program's clock time untilUs: room for slow work, the sound's warm-up (web_machine.cpp)
 //   sleep(deadlineMs, idle, wakeUp)   waits until the deadline, or input when idle (web_machine.cpp)
 //   turn(wakeUp)                      one turn of the browser for a loop that never waits (web_machine.cpp)
 //   ended(code)                       the program has ended with this exit code; its text screen blinks on (web_machine.cpp)
@@ -30,6 +30,7 @@ function makeSession() {
     storageOk: false, pointerShown: true,
     inMemory: false,  // the browser keeps no storage for the page: the files live only in this run
     releaseLock: null,  // lets go of the game directory's lock, once the run holds it
+    store: null,  // a promise of the game directory's database, opened before the run began (or of null)
     lastError: '',  // the last line of the program's error output
     stored: new Map(),  // name -> { mode, contents }: the files as the storage holds them since the last save
     // The page is being closed: the program gets its break and runs to its end at once.
@@ -38,8 +39,13 @@ function makeSession() {
     abandoned: false,
     // Ends the wait that the program is in now, whatever it waits for (the page is closing).
     wake: null,
-    takeEvent() { return this.events.shift(); },
+    takeEvent() {
+      const e = this.events.shift();
+      if (e && e.t === EVENT.KEY) diag.keyTakenMs = performance.now();
+      return e;
+    },
     attach(fs, originMs) {
+      milestone('attached');
       this.fs = fs;
       this.originMs = originMs;
       diag.run = this;
@@ -47,8 +53,12 @@ function makeSession() {
       statusLine.textContent = '';
       updatePointer();
     },
-    // A long Delay has begun (the start-up's pauses): room for the sound's warm-up.
-    longPause() { audio.warmUp(); },
+    // A long Delay has begun (the start-up's pauses): room for the sound's warm-up. The
+    // timeline shows where each began and should end.
+    longPause(untilUs) {
+      performance.mark('kvelin:pause', { detail: { until: this.originMs + untilUs / 1000 } });
+      audio.warmUp();
+    },
     push(e) {
       if (this.over) return;
       const last = this.events[this.events.length - 1];
@@ -72,6 +82,10 @@ function makeSession() {
       const finish = () => {
         if (done) return;
         done = true;
+        // The start-up's waits that ended late, on the timeline (bounded: only until the graphics page shows).
+        if (!idle && !diag.graphicsShown && performance.now() > deadline) {
+          performance.measure('kvelin:late', { start: deadline, end: performance.now() });
+        }
         clearTimeout(timer);
         this.waker = null;
         this.wake = null;
@@ -79,6 +93,7 @@ function makeSession() {
       };
       this.wake = finish;
       if (idle) {
+        presentWaiting();
         this.waker = finish;
         timer = setTimeout(finish, Math.max(0, deadline - performance.now()));
         return;

@@ -4,6 +4,7 @@ const storageMethods = {
   // Mounts the game directory on IndexedDB and loads it; copies in what is missing.
   // True when the browser's storage answered.
   storageOpen(dir) {
+    milestone('storage-open');
     const fs = this.fs;
     return new Promise((resolve) => {
       let ok = true;
@@ -24,8 +25,19 @@ const storageMethods = {
           ok = false;
         }
       }
-      const load = ok ? new Promise((r) => fs.syncfs(true, (err) => r(!err))) : Promise.resolve(false);
+      // The database that the page opened while the program compiled, if it did: the file
+      // system takes it as its own; else it opens the database itself.
+      const opened = ok && this.store ? this.store : Promise.resolve(null);
+      this.store = null;
+      const load = ok ? opened.then((db) => {
+        if (db) fs.filesystems.IDBFS.dbs[dir] = db;
+        return new Promise((r) => fs.syncfs(true, (err) => {
+          milestone('storage-synced');
+          r(!err);
+        }));
+      }) : Promise.resolve(false);
       Promise.all([load, dataFiles]).then(([loaded, data]) => {
+        milestone('storage-loaded');
         ok = ok && loaded;
         if (!ok) noStorage();
         this.storageOk = ok;
@@ -44,16 +56,26 @@ const storageMethods = {
           fs.writeFile(dir + '/kvelin', '');
           added = true;
         }
-        if (ok && added) this.storageSave().then(resolve); else resolve(ok || this.inMemory);
+        const ready = (answer) => {
+          milestone('storage-ready');
+          resolve(answer);
+        };
+        // The data files go to the storage while the program starts: its saves come after
+        // them, and the first of them fails should the storage not take them.
+        if (ok && added) this.storageSave();
+        ready(ok || this.inMemory);
       });
     });
   },
   // A save that the program waits for; the page closing ends the wait with a save at once.
   storageSaveAndWake(wakeUp, whole) {
     let done = false;
+    const began = performance.now();
     const finish = (ok) => {
       if (done) return;
       done = true;
+      // The start-up's saves on the timeline (bounded: only until the graphics page shows).
+      if (!diag.graphicsShown) performance.measure('kvelin:save', { start: began, end: performance.now() });
       this.wake = null;
       if (!this.abandoned) wakeUp(ok ? 1 : 0);
     };
