@@ -51,6 +51,10 @@ void PaceIdleTurn();
 void PaceFrameBoundary();
 // Delay: lets time pass, showing changes at refresh times.
 void PaceDelay(uint64_t us);
+// Where a backend's wait for the user, meant to end at untilUs, may end instead: while no button
+// is held, a graphics screen's wait has no end of its own and the text screen's runs to its
+// blinking's next change; a pad's held direction still ends it when its repeat is due.
+uint64_t UserWaitEndUs(uint64_t untilUs, uint64_t nowUs);
 // The moment a speaker switch takes effect (see pacing.cpp): now, or the end of the timed
 // wait that has only just ended.
 uint64_t SpeakerSwitchTimeUs();

@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/graph/graph_state.h"
+#include "platform/input/gamepad.h"
 #include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
 #include "platform/console/textscreen.h"
@@ -119,6 +120,18 @@ void PresentIfChanged() {
     uint64_t slot = SlotOf(BkNowUs());
     if (lastPresentSlot != kNoSlot && slot <= lastPresentSlot) return;
     PresentNow();
+}
+
+uint64_t UserWaitEndUs(uint64_t untilUs, uint64_t nowUs) {
+    // A graphics screen changes by nothing but input, a break or the program: an hour stands
+    // for no end.
+    constexpr uint64_t kGraphicsIdleUs = 3600000000ull;
+    int x = 0, y = 0, held = 0;
+    MouseDevState(x, y, held);
+    if (held == 0)
+        untilUs = CurrentDisplayMode() == DisplayMode::Graphics ? untilUs + kGraphicsIdleUs
+                                                                : std::max(untilUs, TextScreenNextChangeUs(nowUs));
+    return std::min(untilUs, std::max(PadNextRepeatUs(), nowUs));
 }
 
 void PaceIdleTurn() {

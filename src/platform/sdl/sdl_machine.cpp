@@ -135,22 +135,9 @@ void BkLongPause(uint64_t) {
 }
 
 void BkWait(uint64_t untilUs, bool idle) {
-    // A wait for the user comes only when the last turn changed nothing on the screen. While
-    // no button is held (a held one repeats on a clock), it may run on: any input, a break or
-    // a picture to show again still ends it at once. A graphics screen changes by nothing
-    // else, so its wait has no end of its own (an hour stands for none); the text screen
-    // waits for its blinking's next change.
-    constexpr uint64_t kGraphicsIdleUs = 3600000000ull;
-    if (idle) {
-        int x = 0, y = 0, held = 0;
-        MouseDevState(x, y, held);
-        if (held == 0)
-            untilUs = CurrentDisplayMode() == DisplayMode::Graphics
-                          ? untilUs + kGraphicsIdleUs
-                          : std::max(untilUs, TextScreenNextChangeUs(BkNowUs()));
-        // A pad's held direction repeats on the clock.
-        untilUs = std::min(untilUs, std::max(PadNextRepeatUs(), BkNowUs()));
-    }
+    // A wait for the user comes only when the last turn changed nothing on the screen; any
+    // input, a break or a picture to show again still ends it at once.
+    if (idle) untilUs = UserWaitEndUs(untilUs, BkNowUs());
     // The last stretch is slept precisely: event waits only count whole milliseconds.
     constexpr uint64_t kFineUs = 2000;
     for (;;) {

@@ -114,22 +114,9 @@ void BkPollInput() {
 void BkLongPause(uint64_t untilUs) { kv_long_pause(double(untilUs)); }
 
 void BkWait(uint64_t untilUs, bool idle) {
-    // A wait for the user comes only when the last turn changed nothing on the screen. While
-    // no button is held (a held one repeats on a clock) it runs on until input, a break or the
-    // page's own request ends it: a graphics screen changes by nothing else, so its wait has no
-    // end of its own (an hour stands for none), and the page sleeps as the window does; the
-    // text screen waits for its blinking's next change.
-    constexpr uint64_t kGraphicsIdleUs = 3600000000ull;
-    if (idle) {
-        int x = 0, y = 0, held = 0;
-        MouseDevState(x, y, held);
-        if (held == 0)
-            untilUs = CurrentDisplayMode() == DisplayMode::Graphics
-                          ? untilUs + kGraphicsIdleUs
-                          : std::max(untilUs, TextScreenNextChangeUs(BkNowUs()));
-        // A pad's held direction repeats on the clock.
-        untilUs = std::min(untilUs, std::max(PadNextRepeatUs(), BkNowUs()));
-    }
+    // A wait for the user comes only when the last turn changed nothing on the screen; input,
+    // a break or the page's own request ends it, and the page sleeps as the window does.
+    if (idle) untilUs = UserWaitEndUs(untilUs, BkNowUs());
     if (TakeEvents(idle) && idle) return;
     WebPresentTextScreen(false);
     if (BkNowUs() >= untilUs) return;
