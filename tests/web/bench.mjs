@@ -4,10 +4,9 @@
 // 127.0.0.1; what it measures is put in the page before it loads (a hook on the canvas's
 // putImageData, on key events and on the audio graph), so the page itself is the shipped one.
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+import { figuresBrowser, removeProfiles } from './lib/figures_browser.mjs';
 
 const [siteArg, rowsFile] = process.argv.slice(2);
 const site = siteArg && path.resolve(siteArg);
@@ -121,16 +120,6 @@ const SCRIPTED_PAD = `(() => {
   Object.defineProperty(navigator, 'getGamepads', { configurable: true, value: () => { p.calls += 1; return p.plugged ? [pad] : []; } });
 })()`;
 
-const profiles = [];
-async function browser() {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kvelin-web-bench-'));
-  profiles.push(dir);
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${dir}`];
-  if (process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({ executablePath: process.env.KVELIN_CHROMIUM || '/usr/bin/chromium', headless: true,
-    ignoreDefaultArgs: ['--mute-audio'], args });
-}
 async function open(b, query = '', viewport = { width: 1400, height: 1100 }) {
   const page = await b.newPage();
   await page.setViewport(viewport);
@@ -158,7 +147,7 @@ try {
   // main-menu picture handed to the canvas, beyond the start-up's pauses; the median.
   const firsts = [];
   for (let i = 0; i < 3; i++) {
-    const b = await browser();
+    const b = await figuresBrowser('bench');
     const page = await open(b);
     firsts.push(await page.evaluate('__bench.puts.find((p) => p[1] === 480)[0]') - STARTUP_PAUSES_MS);
     await b.close();
@@ -170,7 +159,7 @@ try {
   // The same from the service worker's cache, offline: a first load installs the worker, then
   // three reloads with the page's network cut; the median.
   {
-    const bc = await browser();
+    const bc = await figuresBrowser('bench');
     const page = await open(bc);
     await page.waitForFunction('navigator.serviceWorker.controller !== null', { timeout: 20000 });
     await page.setOfflineMode(true);
@@ -190,7 +179,7 @@ try {
   }
 
   // Idle: the main thread's busy time over 10 s in the main menu, nothing asked of the page meanwhile.
-  const b = await browser();
+  const b = await figuresBrowser('bench');
   let page = await open(b);
   await sleep(1000);
   const cdp = await page.createCDPSession();
@@ -259,7 +248,7 @@ try {
 
   // Presenting a frame between whole scales: a 1366 x 768 laptop's browser (the picture 1.52 times
   // its size, scaled up by 2 and smoothly down); from the picture handed over to the canvas drawn.
-  const b3 = await browser();
+  const b3 = await figuresBrowser('bench');
   page = await open(b3, '', { width: 1366, height: 768 });
   const from3 = await page.evaluate('__bench.presents.length');
   for (let i = 0; i < 30; i++) {
@@ -276,7 +265,7 @@ try {
   // Tones: the sounds turned on (Down to item 4 and Enter: silent, as the tone comes before the
   // toggle), Up twice to the player count, then rounds of Enter (33 Hz, 30 ms, the count goes up),
   // Down and Up (a 20 Hz tick of 5 ms each); the recorded audio's sounds against the page's schedule.
-  const b2 = await browser();
+  const b2 = await figuresBrowser('bench');
   page = await open(b2);
   for (const k of ['ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter', 'ArrowUp', 'ArrowUp']) { await page.keyboard.press(k); await sleep(150); }
   const from = await page.evaluate('kvelin.tones.length');
@@ -319,6 +308,6 @@ try {
   console.error(`bench (web): ${e.message}`);
 } finally {
   server.close();
-  for (const d of profiles) fs.rmSync(d, { recursive: true, force: true });
+  removeProfiles();
 }
 process.exit(failed ? 1 : 0);

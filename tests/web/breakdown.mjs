@@ -6,10 +6,9 @@
 // them (the trace's tasks); then, on the last page, each step of a key's way to the canvas;
 // then what the transferred bytes are. The medians over the loads, every load's figure beside them.
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+import { figuresBrowser, removeProfiles } from './lib/figures_browser.mjs';
 
 const [siteArg, loadsArg] = process.argv.slice(2);
 const site = siteArg && path.resolve(siteArg);
@@ -71,16 +70,6 @@ const HOOKS = `(() => {
   };
 })()`;
 
-const profiles = [];
-async function browser() {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kvelin-web-breakdown-'));
-  profiles.push(dir);
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${dir}`];
-  if (process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({ executablePath: process.env.KVELIN_CHROMIUM || '/usr/bin/chromium', headless: true,
-    ignoreDefaultArgs: ['--mute-audio'], args });
-}
 
 const CATEGORIES = ['devtools.timeline', 'disabled-by-default-devtools.timeline', 'v8', 'v8.wasm',
   'disabled-by-default-v8.wasm.detailed', 'blink.user_timing', 'loading', 'toplevel', 'IndexedDB'];
@@ -115,7 +104,7 @@ try {
   const loads = [];
   let lastPage = null, lastBrowser = null;
   for (let i = 0; i < LOADS; i++) {
-    const b = await browser();
+    const b = await figuresBrowser('breakdown');
     const page = await b.newPage();
     await page.setViewport({ width: 1400, height: 1100 });
     await page.evaluateOnNewDocument(HOOKS);
@@ -271,7 +260,7 @@ try {
   {
     const floors = [];
     for (let i = 0; i < LOADS; i++) {
-      const b = await browser();
+      const b = await figuresBrowser('breakdown');
       const page = await b.newPage();
       await page.setViewport({ width: 1400, height: 1100 });
       await page.goto(`${origin}/__floor.html`, { waitUntil: 'load' });
@@ -309,6 +298,6 @@ try {
   console.error(`breakdown (web): ${e.stack || e.message}`);
 } finally {
   server.close();
-  for (const d of profiles) fs.rmSync(d, { recursive: true, force: true });
+  removeProfiles();
 }
 process.exit(failed ? 1 : 0);
