@@ -1,15 +1,73 @@
 #!/bin/sh
-# Runs one page scenario: tests/web/run.sh SCENARIO SITE_DIR BUILD_DIR
-# Skips (exit 77) only when the site has not been built (make test builds it; a bare ctest may
-# not have); installs the pinned packages first when they are missing.
+# Runs one page scenario in one browser engine: tests/web/run.sh SCENARIO SITE_DIR BUILD_DIR [ENGINE]
+# (chromium, the default, firefox or webkit). Skips (exit 77) when the site has not been built
+# (make test builds it; a bare ctest may not have) or when the scenario says it cannot run in the
+# engine; installs the pinned packages first when they are missing. Firefox and WebKit get a
+# sound server of their own (PulseAudio with a null sink), WebKit an X display with a window
+# manager; both are stopped when the scenario ends.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 scenario=$1
 site=$2
 build=$3
+engine=${4:-chromium}
 if [ ! -f "$site/index.html" ]; then
   echo "SKIP: no site in $site (make web builds it, make test too)"
   exit 77
 fi
 "$here/install.sh" || { echo "FAIL: the test packages are missing"; exit 1; }
-exec node "$here/scenarios/$scenario.mjs" "$site" "$build"
+[ "$engine" = chromium ] && exec node "$here/scenarios/$scenario.mjs" "$site" "$build" chromium
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kvelin-web-env-XXXXXX")
+pids=""
+cleanup() {
+  for pid in $pids; do kill "$pid" 2>/dev/null; done
+  for pid in $pids; do wait "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+# Waits up to $1 tenths of a second for the command after it to succeed.
+wait_for() {
+  limit=$1
+  shift
+  i=0
+  until "$@"; do
+    i=$((i + 1))
+    [ $i -ge "$limit" ] && return 1
+    sleep 0.1
+  done
+}
+
+# The sound server: a sink that plays into nothing, on a socket of this run's own.
+for tool in pulseaudio pactl; do
+  command -v $tool >/dev/null 2>&1 || { echo "FAIL: $tool is missing (tools/install-deps.sh installs it)"; exit 1; }
+done
+mkdir -p "$work/pulse"
+HOME="$work/pulse" PULSE_RUNTIME_PATH="$work/pulse" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
+  --disable-shm=yes --use-pid-file=no --log-target=stderr \
+  -L "module-null-sink sink_name=kvelin_null" \
+  -L "module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/native" >"$work/pulse.log" 2>&1 &
+pids="$pids $!"
+export PULSE_SERVER="unix:$work/pulse/native"
+wait_for 100 pactl info >/dev/null 2>&1 || { echo "FAIL: the sound server did not start: $(tail -n 5 "$work/pulse.log")"; exit 1; }
+
+if [ "$engine" = webkit ]; then
+  for tool in Xvfb openbox xprop; do
+    command -v $tool >/dev/null 2>&1 || { echo "FAIL: $tool is missing (tools/install-deps.sh installs it)"; exit 1; }
+  done
+  Xvfb -displayfd 3 -screen 0 1920x1440x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
+  pids="$pids $!"
+  wait_for 100 test -s "$work/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
+  export DISPLAY=":$(cat "$work/display")"
+  # openbox with an empty configuration: its own defaults, as a desktop's window manager has them.
+  mkdir -p "$work/wm"
+  : >"$work/wm/rc.xml"
+  XDG_CONFIG_HOME="$work/wm" openbox --sm-disable --config-file "$work/wm/rc.xml" >"$work/wm/log.txt" 2>&1 &
+  pids="$pids $!"
+  wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+    { echo "FAIL: openbox did not start: $(cat "$work/wm/log.txt")"; exit 1; }
+fi
+node "$here/scenarios/$scenario.mjs" "$site" "$build" "$engine"
+rc=$?
+exit $rc

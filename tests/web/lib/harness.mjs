@@ -1,18 +1,22 @@
-// Drives the built site in headless Chromium: a static server of its own on 127.0.0.1, a fresh
-// browser profile per run, keys, clicks and taps as real input events, and the page's pictures,
-// tones, console and files read back for comparison with the simulated PC's.
+// Drives the built site in a browser engine (Chromium, Firefox or WebKit): a static server of its
+// own on 127.0.0.1, a fresh browser profile per run, keys, clicks and taps as real input events,
+// and the page's pictures, tones, console and files read back for comparison with the simulated PC's.
 // A scenario file calls run(async (t) => { ... }) and is started as
-//   node SCENARIO.mjs SITE_DIR BUILD_DIR
+//   node SCENARIO.mjs SITE_DIR BUILD_DIR [ENGINE]
+// (tests/web/run.sh, which gives Firefox and WebKit the sound server and the display they need).
 import crypto from 'node:crypto';
 import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
 import { writePng } from './png.mjs';
 import { simulate } from './sim.mjs';
+import { launchChromium, launchFirefox, puppeteerTab } from './engine_puppeteer.mjs';
+import { launchWebKit, webkitTab, ERROR_RECORDER } from './engine_webkit.mjs';
 
-const CHROMIUM = process.env.KVELIN_CHROMIUM || '/usr/bin/chromium';
+export const ENGINES = ['chromium', 'firefox', 'webkit'];
+// The engine this run drives: the scenario's third argument, Chromium when none is given.
+export const engine = process.argv[4] || 'chromium';
 // How long a screen may take to show, and a page to answer one question, before the run fails.
 const SCREEN_MS = 15000;
 const ANSWER_MS = 10000;
@@ -38,7 +42,9 @@ const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '
 function serve(root) {
   const counts = new Map();
   // What is served can change under the same origin (a new build of the site); `down` is a server gone.
-  const served = { site: root, down: false };
+  const served = { site: root, down: false, inject: '' };
+  // Every request, with its headers, as the server saw it.
+  const log = [];
   const server = http.createServer((req, res) => {
     const site = served.site;
     if (served.down) {
@@ -59,10 +65,16 @@ function serve(root) {
       return;
     }
     counts.set(name, (counts.get(name) || 0) + 1);
+    log.push({ name, headers: req.headers });
     res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+    // Scripts the driver cannot put in the page itself go first in its head.
+    if (served.inject && file.endsWith('.html')) {
+      res.end(fs.readFileSync(file, 'utf8').replace('<head>', `<head><script>${served.inject}</script>`));
+      return;
+    }
     fs.createReadStream(file).pipe(res);
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, counts, served })));
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve({ server, counts, served, log })));
 }
 
 // Sim-style key names as DevTools keys: [modifier or null, key].
@@ -228,41 +240,38 @@ export function audioTones(log) {
   return tones;
 }
 
-function browserArgs(profile) {
-  const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return args;
-}
-
 // One open page of the site with its input devices and diagnostics.
 // BEFORE, when given, is a script put in the page before its own (a browser's quirk to stand in for);
 // VIEWPORT, the screen it opens on ({ width, height, deviceScaleFactor, isMobile }).
 async function openPage(t, browser, query, { touch = false, before = null, viewport = {} } = {}) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1400, height: 1100, ...viewport, hasTouch: touch });
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(`the page threw: ${e.message}`));
-  page.on('console', (m) => { if (m.type() === 'error') errors.push(`the page logged an error: ${m.text()}`); });
-  page.on('requestfailed', (r) => errors.push(`a request failed: ${r.url()} (${r.failure()?.errorText})`));
-  page.on('response', (r) => { if (r.status() >= 400) errors.push(`${r.url()} answered ${r.status()}`); });
-  const cdp = await page.createCDPSession();
-  await page.evaluateOnNewDocument(AUDIO_RECORDER);
-  if (before) await page.evaluateOnNewDocument(before);
+  const scripts = [AUDIO_RECORDER, ...(before ? [before] : [])];
+  const screen = { width: 1400, height: 1100, ...viewport };
+  let tab;
+  if (engine === 'webkit') {
+    t.inject([ERROR_RECORDER, ...scripts]);
+    tab = await webkitTab(browser, { viewport: screen, touch });
+  } else {
+    tab = await puppeteerTab(engine, browser, { viewport: screen, touch, scripts });
+  }
+  const { page, errors } = tab;
   let where = 'opening the page';
 
   const p = {
-    page,
+    // The engine's own page (puppeteer's, in Chromium and Firefox) for what the harness does not
+    // offer; WebKit has none, and a scenario that uses it says so in run()'s `without`.
+    get page() {
+      if (!page) fail(`the scenario drives puppeteer's page, which ${engine} has not (run()'s \`without\` names the engines a scenario cannot run in)`);
+      return page;
+    },
     errors,
     // The step the page is in, for the messages of a failure.
     at(what) { where = what; },
     check() { if (errors.length) fail(`${errors.join('; ')} (${where})`); },
     // Evaluates EXPR in the page without counting as a user gesture; its value, as JSON.
     async peek(expr) {
-      const r = await within(cdp.send('Runtime.evaluate',
-        { expression: expr, returnByValue: true, awaitPromise: true, userGesture: false }), ANSWER_MS, where);
-      if (r.exceptionDetails) fail(`evaluating ${expr.slice(0, 60)} failed: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text} (${where})`);
-      return r.result.value;
+      const r = await within(tab.evaluate(expr), ANSWER_MS, where);
+      if (r.error !== undefined) fail(`evaluating ${expr.slice(0, 60)} failed: ${r.error} (${where})`);
+      return r.value;
     },
     // Waits until EXPR is true in the page, failing with WHAT when it is not within MS.
     async waitFor(expr, what, ms = SCREEN_MS) {
@@ -319,12 +328,7 @@ async function openPage(t, browser, query, { touch = false, before = null, viewp
     async key(name) {
       p.at(`key ${name}`);
       const [mod, key] = devtoolsKey(name);
-      const send = async () => {
-        if (mod) await page.keyboard.down(mod);
-        await page.keyboard.press(key);
-        if (mod) await page.keyboard.up(mod);
-      };
-      await within(send(), ANSWER_MS, `sending ${name}`);
+      await within(tab.key(mod, key), ANSWER_MS, `sending ${name}`);
     },
     // Page pixel (X, Y) as a point of the browser's window: the middle of the screen pixels
     // that show it, the canvas being the picture at its scale.
@@ -338,16 +342,16 @@ async function openPage(t, browser, query, { touch = false, before = null, viewp
     async mouseTo(x, y) {
       p.at(`moving the mouse to ${x}, ${y}`);
       const pt = await p.point(x, y);
-      await within(page.mouse.move(pt.x, pt.y), ANSWER_MS, where);
+      await within(tab.mouseMove(pt.x, pt.y), ANSWER_MS, where);
     },
     async click() {
       p.at('a click');
-      await within((async () => { await page.mouse.down(); await page.mouse.up(); })(), ANSWER_MS, where);
+      await within(tab.click(), ANSWER_MS, where);
     },
     async tap(x, y) {
       p.at(`a tap at ${x}, ${y}`);
       const pt = await p.point(x, y);
-      await within(page.touchscreen.tap(pt.x, pt.y), ANSWER_MS, where);
+      await within(tab.tap(pt.x, pt.y), ANSWER_MS, where);
     },
     // The centre of an element of the page, for taps and clicks on the page's own buttons.
     async centre(selector) {
@@ -391,30 +395,47 @@ async function openPage(t, browser, query, { touch = false, before = null, viewp
       }
       p.check();
     },
-    async close() { await page.close(); },
+    // The tab reloaded, as the player reloads it; the page's load waited for.
+    async reload() {
+      p.at('reloading');
+      await within(tab.reload(), ANSWER_MS, where);
+    },
+    // The tab in front (in WebKit, its window the driver's).
+    async front() { await tab.front(); },
+    // The tab closed, as the player closes it.
+    async close() { await tab.close(); },
   };
   p.at(`loading ${query || '/'}`);
-  await within(page.goto(`${t.origin}/${query}`, { waitUntil: 'load' }), ANSWER_MS, 'loading the page');
+  await within(tab.goto(`${t.origin}/${query}`), ANSWER_MS, 'loading the page');
   return p;
 }
 
-// Runs a scenario: BODY gets the test's tools. Exits 0 when it passes, 1 when it fails.
-export async function run(body) {
+// Runs a scenario: BODY gets the test's tools. Exits 0 when it passes, 1 when it fails, and 77
+// (a skip, with the reason) in an engine that WITHOUT names: { engine: 'what the scenario needs
+// that this engine's driver has not' }. Every other engine runs it.
+export async function run(body, { without = {} } = {}) {
   const [site, build] = process.argv.slice(2).map((a) => a && path.resolve(a));
-  if (!site || !build) {
-    console.error('usage: node SCENARIO.mjs SITE_DIR BUILD_DIR');
+  if (!site || !build || !ENGINES.includes(engine)) {
+    console.error(`usage: node SCENARIO.mjs SITE_DIR BUILD_DIR [${ENGINES.join('|')}]`);
     process.exit(2);
   }
   const name = path.basename(process.argv[1], '.mjs');
-  const work = fs.mkdtempSync(path.join(os.tmpdir(), `kvelin-web-${name}-`));
-  const { server, counts, served } = await serve(site);
+  for (const e of Object.keys(without)) if (!ENGINES.includes(e)) throw new Error(`run(): no engine "${e}"`);
+  if (without[engine]) {
+    console.log(`SKIP: ${name} is not run in ${engine}: it needs ${without[engine]}`);
+    process.exit(77);
+  }
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), `kvelin-web-${engine}-${name}-`));
+  const { server, counts, served, log } = await serve(site);
   const browsers = [];
   const t = {
-    site, build, work, keep: !!process.env.KVELIN_KEEP_CASES,
+    site, build, work, engine, keep: !!process.env.KVELIN_KEEP_CASES,
     game: path.join(build, 'game'),
     sim: path.join(build, 'kvelin-sim'),
     origin: `http://127.0.0.1:${server.address().port}`,
     requests: counts,
+    // Every request the server answered: [{ name, headers }].
+    requestLog: log,
     simulate: (script, opts) => simulate(t, script, opts),
     // The server serves DIR from now on, at the same address (another build of the site).
     serveSite(dir) { served.site = path.resolve(dir); },
@@ -423,30 +444,54 @@ export async function run(body) {
       served.down = true;
       server.closeAllConnections();
     },
+    // SCRIPTS go into every page the server sends from now on, before the page's own.
+    inject(scripts) { served.inject = scripts.join(';\n'); },
     // A browser on PROFILE (a directory under the work directory; a fresh one unless named
     // again), with ARGS for Chromium besides the harness's own. PIXEL_RATIO, when given, is its
     // screen's, as the browser itself has it (an emulated one leaves the browser's count of a
-    // canvas's device pixels in CSS pixels).
+    // canvas's device pixels in CSS pixels). WebKit's keeps its storage only while it runs.
     async launch(profile = `profile${browsers.length + 1}`, { pixelRatio = 0, args = [] } = {}) {
-      const all = [...browserArgs(path.join(work, profile)), ...args];
-      if (pixelRatio) all.push(`--force-device-scale-factor=${pixelRatio}`);
-      const b = await puppeteer.launch({
-        executablePath: CHROMIUM, headless: true, ignoreDefaultArgs: ['--mute-audio'], args: all,
-      });
+      const dir = path.join(work, profile);
+      let b;
+      if (engine === 'chromium') b = await launchChromium(dir, { pixelRatio, args });
+      else if (engine === 'firefox') b = await launchFirefox(dir, { pixelRatio });
+      else b = await launchWebKit();
       browsers.push(b);
       return b;
+    },
+    // The player leaves the page P of BROWSER and comes back to it as each engine lets one with
+    // its storage kept: the tab hidden, then the whole browser closed and started again on
+    // PROFILE (Chromium, Firefox); the window closed and a new one opened (WebKit, whose
+    // storage lasts as long as the browser). The new browser and its page, loaded.
+    async closeAndReturn(browser, p, profile, query = '') {
+      if (engine === 'webkit') {
+        await browser.driver.switchTo().newWindow('window');
+        const other = await browser.driver.getWindowHandle();
+        browser.current = other;
+        p.at('closing the window');
+        await p.close();
+        browser.unused = other;
+        return { browser, p: await t.open(browser, query) };
+      }
+      p.at('hiding the tab');
+      const other = await browser.newPage();
+      await other.bringToFront();
+      await p.waitFor('document.visibilityState === "hidden"', 'the tab hidden');
+      p.at('closing the browser');
+      await browser.close();
+      const again = await t.launch(profile);
+      return { browser: again, p: await t.open(again, query) };
     },
     open: (browser, query = '', opts) => openPage(t, browser, query, opts),
     // Puts FILES ({ name: text or bytes }) in the game directory's storage before the page first
     // runs, as an earlier run would have left them, from an empty page of the same origin (its
     // own tab, with no user gesture, so the game's tab starts without one).
     async seed(browser, files) {
-      const page = await browser.newPage();
-      await page.goto(`${t.origin}/__empty.html`);
-      const cdp = await page.createCDPSession();
       const list = Object.entries(files).map(([n, v]) => [n, Buffer.from(v, 'latin1').toString('base64')]);
-      const r = await cdp.send('Runtime.evaluate', { awaitPromise: true, returnByValue: true, userGesture: false,
-        expression: `new Promise((resolve, reject) => {
+      const tab = engine === 'webkit' ? await webkitTab(browser, { viewport: { width: 1400, height: 1100 } })
+        : await puppeteerTab(engine, browser, { viewport: { width: 800, height: 600 }, scripts: [] });
+      await tab.goto(`${t.origin}/__empty.html`);
+      const r = await tab.evaluate(`new Promise((resolve, reject) => {
           const req = indexedDB.open('/kvelin', 21);
           req.onupgradeneeded = () => {
             const store = req.result.createObjectStore('FILE_DATA');
@@ -462,9 +507,11 @@ export async function run(body) {
             tx.oncomplete = () => { req.result.close(); resolve(true); };
             tx.onerror = () => reject(new Error('seeding: ' + tx.error));
           };
-        })` });
-      if (r.exceptionDetails) fail(`could not prepare the storage: ${r.exceptionDetails.exception?.description}`);
-      await page.close();
+        })`);
+      if (r.error !== undefined) fail(`could not prepare the storage: ${r.error}`);
+      // WebKit's window goes on to the game (closing a session's last window would end the session).
+      if (engine === 'webkit') browser.unused = browser.current;
+      else await tab.close();
     },
   };
   let code = 0;
@@ -474,11 +521,11 @@ export async function run(body) {
     }
     if (!fs.existsSync(t.sim)) fail(`no kvelin-sim in ${build}`);
     await body(t);
-    console.log(`PASS ${name}`);
+    console.log(`PASS ${name} (${engine})`);
   } catch (e) {
     code = 1;
     t.keep = true;
-    console.log(`FAIL (${name}): ${e instanceof Failure ? e.message : e.stack}`);
+    console.log(`FAIL (${name}, ${engine}): ${e instanceof Failure ? e.message : e.stack}`);
   } finally {
     for (const b of browsers) await b.close().catch(() => {});
     server.close();
