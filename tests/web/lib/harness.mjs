@@ -191,7 +191,9 @@ const AUDIO_RECORDER = `(() => {
   const modifiers = ['Control', 'Shift', 'Alt', 'AltGraph', 'Meta'];
   document.addEventListener('keydown', (e) => { if (!modifiers.includes(e.key)) keys.push([e.key, e.ctrlKey, e.defaultPrevented]); });
   const log = window.__kvelinTestAudio = [];
-  const kinds = new WeakMap();
+  // Held strongly: WebKit lets an unreferenced wrapper of an audio parameter go and makes a new
+  // one for the next use, which a WeakMap would not know.
+  const kinds = new Map();
   const wrapCreate = (name, tag) => {
     const make = BaseAudioContext.prototype[name];
     if (!make) return;

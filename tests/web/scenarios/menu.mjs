@@ -40,6 +40,9 @@ run(async (t) => {
   await expectSameLog(p, sim);
   ok('K quit with 0; the console, the settings, the high score and the run log are the simulated PC\'s');
 
+  // A browser whose sound takes a while to start (Firefox's, a second or two) plays the tones
+  // asked for meanwhile once it runs: the list says so from then on.
+  await p.waitFor('kvelin.audioState === "running"', 'the sound starting');
   const tones = await p.tones();
   expectSameTones(tones, sim.tones, 'the whole run');
   await p.expectPlayedAsListed(tones, 'the whole run');

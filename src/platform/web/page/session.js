@@ -164,7 +164,9 @@ function makeSession() {
       audio.play(hz, this.originMs + atUs / 1000, record);
     },
     silence() {
-      audio.waiting = [];
+      // What waits for the sound to start still plays then, up to now.
+      const waiting = audio.waiting, last = waiting[waiting.length - 1];
+      if (last && last.hz > 0) waiting.push({ hz: 0, atPerfMs: performance.now(), record: {} });
       if (audio.running() && audio.sounding) audio.switchTo(0, performance.now(), false);
     },
     consoleWrite(text) { diag.consoleText += text; },

@@ -2,14 +2,23 @@
 // A square oscillator behind a gain switched on and off at times mapped from the program's
 // clock, then the page's volume; the audio clock is tied to it once and moved only while the
 // speaker is quiet.
-// A WAV file of no samples: what warms the browser's sound up.
-const SILENT_WAV = 'data:audio/wav;base64,UklGRiQAAABXQVZFZm10IBAAAAABAAEAQB8AAIA+AAACABAAZGF0YQAAAAA=';
+// A WAV file of 1 ms of silence, what warms the browser's sound up (one of no samples at all
+// some browsers refuse to open).
+const SILENT_WAV = 'data:audio/wav;base64,UklGRjQAAABXQVZFZm10IBAAAAABAAEAQB8AAIA+AAACABAAZGF0YRAAAAAAAAAAAAAAAAAAAAAAAAAA';
+// How long the first context may take to start before what waits for it is let go.
+const AUDIO_START_MS = 5000;
+// How long the first context's making waits for a tone of the program to end.
+const AUDIO_QUIET_WAIT_MS = 250;
 const audio = {
   ctx: null, osc: null, gain: null, volume: null, base: null, sounding: false,
   level: 1,  // the page's volume control, 0 to 1 (0 when muted)
-  // The first gesture's resume takes a few milliseconds: the switches asked meanwhile wait
-  // for it, and those whose time has not passed by then are played.
+  // The first gesture's context takes from a few milliseconds to a second or two to start (the
+  // browser's sound service starting): the switches asked meanwhile wait for it, and are played
+  // then, in their order and lengths, as late as the start made them.
   resuming: null, waiting: [], tried: false, warm: false,
+  lastAt: 0,  // the audio-clock time of the last switch scheduled: none goes before it
+  asked: false,  // the program has its speaker on
+  onQuiet: null,  // what waits for the program's speaker to go off (whenQuiet)
   init() {
     const Ctx = window.AudioContext || window.webkitAudioContext;
     if (!Ctx) return;
@@ -55,33 +64,52 @@ const audio = {
       // The page coming into view before any gesture starts nothing.
       if (this.tried || (navigator.userActivation && !navigator.userActivation.hasBeenActive)) return;
       this.tried = true;
-      // After the frame that this gesture brings: even warmed up, the graph takes a few
-      // milliseconds, which that key's picture need not wait for.
-      this.resuming = new Promise((made) => requestAnimationFrame(() => setTimeout(() => {
+      // After the frame that this gesture brings, and while the program's speaker is quiet:
+      // even warmed up, the graph takes a few milliseconds of the page's thread (WebKit's up to
+      // a tenth of a second), which that key's picture need not wait for, and which would
+      // stretch the tick that the key sounds.
+      this.resuming = new Promise((made) => requestAnimationFrame(() => setTimeout(() => this.whenQuiet(() => {
         this.init();
         made();
-      }, 0))).then(() => this.wake());
+      }), 0))).then(() => this.wake());
       return;
     }
     if (this.ctx.state === 'running' || this.ctx.state === 'closed') return;
     this.resuming = this.wake();
   },
-  // Resumes the context and plays what waited for it, if its time has not passed.
+  // Resumes the context and plays what waited for it: on its own time where that has not
+  // passed, else from now on, each switch as far after the one before as the program asked.
   wake() {
     const done = () => {
       this.resuming = null;
       const waiting = this.waiting;
       this.waiting = [];
       if (!this.running()) return;
-      for (const w of waiting) {
-        if (this.switchTo(w.hz, w.atPerfMs, true)) w.record.played = true;
-      }
+      waiting.forEach((w) => {
+        if (this.switchTo(w.hz, w.atPerfMs, false)) w.record.played = true;
+      });
     };
     if (!this.ctx) {
       done();
       return Promise.resolve();
     }
-    return (this.ctx.state === 'running' ? Promise.resolve() : this.ctx.resume()).then(done, done);
+    // Some browsers answer the resume before their sound service has opened the output: the
+    // context runs only later, when it says so, and what waits for it waits until then.
+    const ctx = this.ctx;
+    const started = () => new Promise((ready) => {
+      if (ctx.state !== 'suspended') {
+        ready();
+        return;
+      }
+      const timer = setTimeout(ready, AUDIO_START_MS);
+      ctx.addEventListener('statechange', function changed() {
+        if (ctx.state === 'suspended') return;
+        clearTimeout(timer);
+        ctx.removeEventListener('statechange', changed);
+        ready();
+      });
+    });
+    return (ctx.state === 'running' ? Promise.resolve() : ctx.resume()).then(started, started).then(done, done);
   },
   // The page's volume control: 0 to 1, 0 when muted.
   setLevel(level) {
@@ -93,13 +121,31 @@ const audio = {
   mute() {
     this.waiting = [];
     if (!this.ctx) return;
+    this.lastAt = 0;
     this.gain.gain.cancelScheduledValues(0);
     this.gain.gain.setValueAtTime(0, this.ctx.currentTime);
     this.sounding = false;
   },
+  // Runs MAKE once the program's speaker is off, or after AUDIO_QUIET_WAIT_MS of a tone that goes on.
+  whenQuiet(make) {
+    if (!this.asked) {
+      make();
+      return;
+    }
+    const timer = setTimeout(() => this.quiet(), AUDIO_QUIET_WAIT_MS);
+    this.onQuiet = () => { clearTimeout(timer); make(); };
+  },
+  quiet() {
+    const f = this.onQuiet;
+    this.onQuiet = null;
+    if (f) f();
+  },
   // A switch of the program's speaker, recorded in RECORD: played now, kept for the resume
   // under way, or skipped while the page has had no gesture.
   play(hz, atPerfMs, record) {
+    this.asked = hz > 0;
+    // The program's own wait goes first.
+    if (!this.asked && this.onQuiet) setTimeout(() => this.quiet(), 0);
     if (this.running()) {
       record.played = this.switchTo(hz, atPerfMs, false);
     } else if (this.resuming) {
@@ -113,9 +159,11 @@ const audio = {
     return this.ctx.currentTime - performance.now() / 1000;
   },
   // Schedules the switch; false when it would be late and onlyOnTime is set (it is then left out).
+  // The timeline is moved back into step only once all that is scheduled has been heard: a run
+  // of switches played late stays whole.
   switchTo(hz, atPerfMs, onlyOnTime) {
     const quiet = !this.sounding;
-    if (quiet) {
+    if (quiet && this.lastAt <= this.ctx.currentTime) {
       const base = this.measureBase();
       if (this.base === null || Math.abs(base - this.base) > AUDIO_RESYNC_S) this.base = base;
     }
@@ -126,6 +174,12 @@ const audio = {
       if (quiet) this.base += this.ctx.currentTime - t;
       t = this.ctx.currentTime;
     }
+    // Never before what is scheduled already.
+    if (t < this.lastAt) {
+      this.base += this.lastAt - t;
+      t = this.lastAt;
+    }
+    this.lastAt = t;
     if (hz > 0) {
       this.osc.frequency.setValueAtTime(hz, t);
       this.gain.gain.setValueAtTime(0.12, t);
