@@ -47,3 +47,21 @@ export async function expectEnded(p, code, what) {
   const restart = await p.centre('#restart');
   if (!restart || !restart.shown) fail(`no "Spustit znovu" button after the program ended (${what})`);
 }
+
+// The bytes that the page's storage holds for NAME, read from IndexedDB itself (on any page of
+// the site's origin, the game's or another): a Buffer, or null when there is no such file.
+export const storedExpr = (name) => `new Promise((resolve) => {
+  const req = indexedDB.open('/kvelin');
+  req.onsuccess = () => {
+    const db = req.result;
+    if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(null); return; }
+    const get = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/kvelin/${name}');
+    get.onsuccess = () => { db.close(); const v = get.result; resolve(v ? btoa(String.fromCharCode(...v.contents)) : null); };
+    get.onerror = () => resolve(null);
+  };
+  req.onerror = () => resolve(null);
+})`;
+export async function storedFile(p, name) {
+  const b64 = await p.peek(storedExpr(name));
+  return b64 === null ? null : Buffer.from(b64, 'base64');
+}

@@ -402,6 +402,12 @@ async function openPage(t, browser, query, { touch = false, before = null, viewp
       p.at('reloading');
       await within(tab.reload(), ANSWER_MS, where);
     },
+    // The tab goes to WHERE on the site (a path and query: '__empty.html', '?nolog'), as a
+    // player leaves the page for another; the new page's load waited for.
+    async goto(where) {
+      p.at(`going to /${where}`);
+      await within(tab.goto(`${t.origin}/${where}`), ANSWER_MS, where);
+    },
     // The tab in front (in WebKit, its window the driver's).
     async front() { await tab.front(); },
     // The tab closed, as the player closes it.

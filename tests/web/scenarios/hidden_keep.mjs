@@ -5,18 +5,7 @@
 // simulated PC's.
 import process from 'node:process';
 import { run, ok, fail } from '../lib/harness.mjs';
-
-// The bytes that the page's storage holds for NAME, read from IndexedDB itself.
-const storedExpr = (name) => `new Promise((resolve) => {
-  const req = indexedDB.open('/kvelin');
-  req.onsuccess = () => {
-    const db = req.result;
-    const get = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/kvelin/${name}');
-    get.onsuccess = () => { db.close(); const v = get.result; resolve(v ? btoa(String.fromCharCode(...v.contents)) : null); };
-    get.onerror = () => resolve(null);
-  };
-  req.onerror = () => resolve(null);
-})`;
+import { storedExpr } from '../lib/files.mjs';
 
 run(async (t) => {
   const files = { 'kvelin.ini': '0\r\n0\r\n', 'record.dat': '12500,\r\n' };

@@ -58,7 +58,7 @@ run(async (t) => {
   await p.page.mouse.click(mute.x, mute.y);
   if ((await p.peek('kvelin.volume')) !== 0) fail('mute leaves the volume up');
   const gameFiles = await p.files();
-  await p.page.reload({ waitUntil: 'load' });
+  await p.reload();
   await p.started();
   const after = await p.peek('({ level: kvelin.volume, slider: document.getElementById("volume").value, pressed: document.getElementById("mute").getAttribute("aria-pressed") })');
   if (after.level !== 0 || after.slider !== '40' || after.pressed !== 'true') fail(`after a reload the volume is ${JSON.stringify(after)}, not muted at 40`);

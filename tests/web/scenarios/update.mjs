@@ -59,13 +59,13 @@ run(async (t) => {
 
   t.serveSite(siteB);
   p.at('reloading once the server has build B');
-  await p.page.reload({ waitUntil: 'load' });
+  await p.reload();
   await runs('A', 'the load that finds build B');
   const said = await p.waitFor('(() => { const t = document.getElementById("notes").textContent; return t.includes("nová verze") && t; })()', 'the note that a new build is ready');
   ok(`the load that finds the new build runs the old one whole and says: ${said}`);
 
   p.at('reloading once build B is installed');
-  await p.page.reload({ waitUntil: 'load' });
+  await p.reload();
   await runs('B', 'the next load');
   const caches = await p.peek('caches.keys()');
   if (caches.length !== 1) fail(`the site keeps ${caches.length} caches (${caches.join(', ')}), not only the new build's`);

@@ -165,9 +165,14 @@ for (const b of document.querySelectorAll('button')) {
 // ---- leaving the page ----
 // Closing or reloading the tab is the break that closing the window is: the program takes
 // it at once, as far as a closing page lets it finish; every file it closed is stored already.
-window.addEventListener('pagehide', () => {
+// It is taken as the page is about to go, where the browser says so: what WebKit is asked to
+// store from pagehide, or from a page going out of sight as it unloads, it drops. pagehide
+// takes it in a browser that does not say (Safari on a phone).
+function leavePage() {
   if (current && diag.state === 'running') current.leave();
-});
+}
+window.addEventListener('beforeunload', leavePage);
+window.addEventListener('pagehide', leavePage);
 // Out of sight, a page may be discarded, or its browser closed or killed, with no pagehide:
 // what the break would save is saved now, and the program goes on. Back in view, the sound
 // that the system stopped meanwhile comes back.

@@ -5,6 +5,9 @@
 // A WAV file of 1 ms of silence, what warms the browser's sound up (one of no samples at all
 // some browsers refuse to open).
 const SILENT_WAV = 'data:audio/wav;base64,UklGRjQAAABXQVZFZm10IBAAAAABAAEAQB8AAIA+AAACABAAZGF0YRAAAAAAAAAAAAAAAAAAAAAAAAAA';
+// A tone that starts late starts this far after the audio clock's present, so that the
+// switches after it keep their distances.
+const AUDIO_LATE_ROOM_S = 0.05;
 // How long the first context may take to start before what waits for it is let go.
 const AUDIO_START_MS = 5000;
 // How long the first context's making waits for a tone of the program to end.
@@ -170,9 +173,15 @@ const audio = {
     let t = this.base + atPerfMs / 1000 + AUDIO_LATENCY_S;
     if (t < this.ctx.currentTime) {
       if (onlyOnTime) return false;
-      // Late after all (the tab was held up): the timeline moves on if it may, else the switch is now.
-      if (quiet) this.base += this.ctx.currentTime - t;
-      t = this.ctx.currentTime;
+      // Late after all (the tab was held up, or the output's own delay is longer than the
+      // page allows for, as WebKit's can be): the timeline moves on if it may, with room for the
+      // switches after this one, else the switch is now.
+      if (quiet) {
+        this.base += this.ctx.currentTime + AUDIO_LATE_ROOM_S - t;
+        t = this.ctx.currentTime + AUDIO_LATE_ROOM_S;
+      } else {
+        t = this.ctx.currentTime;
+      }
     }
     // Never before what is scheduled already.
     if (t < this.lastAt) {
