@@ -21,7 +21,9 @@ function fetchProgram() {
   programModule = (async () => {
     let response;
     try {
-      response = await fetch('kvelin.wasm', { credentials: 'same-origin' });
+      const early = window.kvelinProgramRequest;
+      delete window.kvelinProgramRequest;
+      response = await (early || fetch('kvelin.wasm', { credentials: 'same-origin' }));
       milestone('wasm-response');
     } catch (e) {
       throw new LoadError('Hru se nepodařilo načíst: spojení se serverem se přerušilo. ' + RELOAD_HINT);

@@ -327,14 +327,32 @@ importInput.addEventListener('change', () => {
 });
 
 // ---- the storage's note ----
-// The page asks for lasting storage; where the browser does not grant it, it may clear the
-// site's files after a while without a visit, and the player is told how to keep a copy.
-if (navigator.storage && navigator.storage.persist) {
-  navigator.storage.persisted()
-    .then((already) => already || navigator.storage.persist())
-    .then((granted) => {
-      if (granted) return;
-      setNote(storageNote, 'Prohlížeč může soubory hry po čase bez návštěvy smazat: zálohujte je („Uložit soubory“).');
-    })
-    .catch(() => {});
+// Storage that is not lasting the browser may clear after a while without a visit: the player
+// is told so from the start, and how to keep a copy. Lasting storage is asked for where the
+// browser grants it without a question, and otherwise once the player shows they care for the
+// files (their first "Uložit soubory", the app installed): some browsers ask the player, and a
+// question over the picture before they have done anything is not the page's to put.
+const MAY_BE_CLEARED = 'Prohlížeč může soubory hry po čase bez návštěvy smazat: zálohujte je („Uložit soubory“).';
+const lastingStorage = navigator.storage && navigator.storage.persist ? navigator.storage : null;
+let lastingAsked = false;
+function askLastingStorage() {
+  if (!lastingStorage || lastingAsked) return;
+  lastingAsked = true;
+  lastingStorage.persist().then((granted) => { if (granted) setNote(storageNote, ''); }).catch(() => {});
 }
+if (lastingStorage) {
+  lastingStorage.persisted().then((already) => {
+    if (already) return;
+    setNote(storageNote, MAY_BE_CLEARED);
+    if (navigator.permissions && navigator.permissions.query) {
+      navigator.permissions.query({ name: 'persistent-storage' })
+        .then((status) => { if (status.state === 'granted') askLastingStorage(); })
+        .catch(() => {});
+    }
+  }).catch(() => {});
+}
+// A browser that does not say (WebKit's have no navigator.storage) may clear them all the same
+// (Safari does after a week without a visit).
+if (!lastingStorage) setNote(storageNote, MAY_BE_CLEARED);
+exportButton.addEventListener('click', askLastingStorage);
+window.addEventListener('appinstalled', askLastingStorage);
