@@ -350,6 +350,11 @@ async function openPage(t, browser, query, { touch = false, before = null, viewp
       p.at('a click');
       await within(tab.click(), ANSWER_MS, where);
     },
+    // A click at (X, Y) of the browser's window, CSS pixels (the page's own buttons).
+    async clickAt(x, y) {
+      p.at(`a click at ${Math.round(x)}, ${Math.round(y)}`);
+      await within((async () => { await tab.mouseMove(x, y); await tab.click(); })(), ANSWER_MS, where);
+    },
     async tap(x, y) {
       p.at(`a tap at ${x}, ${y}`);
       const pt = await p.point(x, y);

@@ -56,4 +56,6 @@ run(async (t) => {
     await page.close();
   }
   ok(seen.join('; '));
+}, {
+  without: { firefox: 'puppeteer\'s request interception with the service worker bypassed and JavaScript switched off, which its BiDi side has not', webkit: 'puppeteer\'s request interception and JavaScript switched off, which WebDriver has not' },
 });

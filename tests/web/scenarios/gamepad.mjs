@@ -123,4 +123,6 @@ run(async (t) => {
   await expectSameFiles(p, sim, ['kvelin.ini', 'record.dat', 'zaznam.spk']);
   p.check();
   ok('K quit with 0; the settings, the high score and the game record are the simulated PC\'s');
+}, {
+  without: { webkit: 'a touch screen, which WebKitWebDriver has not' },
 });

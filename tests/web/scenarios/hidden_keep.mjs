@@ -61,4 +61,6 @@ run(async (t) => {
     await browser.close();
     ok(`hidden, then ${ending}: the settings as set in the menu and the high score are kept, the run log had nothing from the hiding`);
   }
+}, {
+  without: { firefox: 'the renderer ended by its process id (CDP\'s SystemInfo.getProcessInfo)', webkit: 'the renderer ended by its process id (CDP\'s SystemInfo.getProcessInfo), and a profile kept across browsers' },
 });

@@ -59,4 +59,6 @@ run(async (t) => {
   if (persisted && (await p.peek("document.getElementById('notes').textContent")).includes('smazat')) fail('the page warns of storage that the browser has made lasting');
   ok(persisted ? 'the storage is lasting: no note' : `the storage is not lasting, and the bar says: ${said}`);
   p.check();
+}, {
+  without: { firefox: 'the installability check and the app manifest as DevTools read them (CDP\'s Page.getInstallabilityErrors, Page.getAppManifest)', webkit: 'the installability check and the app manifest as DevTools read them (CDP\'s Page.getInstallabilityErrors, Page.getAppManifest)' },
 });

@@ -83,4 +83,6 @@ run(async (t) => {
   expectSameTones(tones, sim.tones, 'the whole run');
   await p.expectPlayedAsListed(tones, 'the whole run');
   ok(`Ctrl+W, Ctrl+T, F11 and F12 stayed the browser's, Alt+Enter the page's; the tones (${tones.length}) are the simulated PC's`);
+}, {
+  without: { firefox: 'downloads let through to a folder (CDP\'s Browser.setDownloadBehavior)', webkit: 'downloads let through to a folder (CDP\'s Browser.setDownloadBehavior)' },
 });

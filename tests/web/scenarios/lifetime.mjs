@@ -18,7 +18,7 @@ run(async (t) => {
 
   // Full screen from the page's button: the screen is the picture's while the program runs.
   const full = await p.centre('#fullscreen');
-  await p.page.mouse.click(full.x, full.y);
+  await p.clickAt(full.x, full.y);
   await p.waitFor('!!document.fullscreenElement', 'full screen');
   const barWhileRunning = await p.centre('#bar');
   if (barWhileRunning && barWhileRunning.shown) fail('in full screen the page\'s bar still takes room while the program runs');
@@ -66,7 +66,7 @@ run(async (t) => {
   // The keyboard reaches the button too: no program takes the keys.
   for (let i = 0; i < 8 && !(await q.peek('document.activeElement && document.activeElement.id === "takeover"')); i++) await q.key('Tab');
   if (!(await q.peek('document.activeElement && document.activeElement.id === "takeover"'))) fail('Tab does not reach "Hrát zde" in the waiting tab');
-  await q.page.mouse.click(take.x, take.y);
+  await q.clickAt(take.x, take.y);
   await sleep(500);
   if ((await q.peek('kvelin.state')) !== 'waiting') fail('the second tab started while the first one still runs the game');
   await p.key('k');

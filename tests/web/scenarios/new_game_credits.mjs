@@ -65,7 +65,7 @@ run(async (t) => {
 
   p.at('"Spustit znovu"');
   const button = await p.centre('#restart');
-  await p.page.mouse.click(button.x, button.y);
+  await p.clickAt(button.x, button.y);
   await p.waitFor('kvelin.state === "running" && kvelin.exitCode === null', 'the start again');
   await p.expectScreen(again, 'menu.png');
   ok('"Spustit znovu" started the program again: its main menu is the simulated PC\'s next start');

@@ -42,4 +42,6 @@ run(async (t) => {
   if (after !== served) fail(`the server answered ${after - served} requests after it was stopped`);
   p.check();
   ok('with the server gone and both networks cut, a reload boots to the main menu with the settings the break saved');
+}, {
+  without: { firefox: 'the network cut for the page and its service worker\'s target (CDP\'s Network.emulateNetworkConditions)', webkit: 'the network cut for the page and its service worker\'s target (CDP\'s Network.emulateNetworkConditions)' },
 });

@@ -66,4 +66,6 @@ run(async (t) => {
     }
   }
   fail('no first picture within 30 s on the slow connection');
+}, {
+  without: { firefox: 'the accessibility tree and network throttling (CDP)', webkit: 'the accessibility tree and network throttling (CDP)' },
 });

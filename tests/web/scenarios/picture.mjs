@@ -185,4 +185,6 @@ run(async (t) => {
     await p.close();
   }
   ok(`the pointer undone to the screen pixel: ${edges.join('; ')}`);
+}, {
+  without: { webkit: 'a screenshot of a part of the page at a pixel ratio chosen for the browser (puppeteer\'s page.screenshot, a launch per pixel ratio)' },
 });

@@ -21,4 +21,6 @@ run(async (t) => {
   await p.expectScreen(sim, 'repaired.png');
   p.check();
   ok('a touch brings up the key bar; its A answers the repair question');
+}, {
+  without: { webkit: 'a touch screen, which WebKitWebDriver has not' },
 });

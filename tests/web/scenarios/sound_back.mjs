@@ -55,14 +55,14 @@ run(async (t) => {
   await p.peek(`(() => { const v = document.getElementById('volume'); v.value = '40'; v.dispatchEvent(new Event('input')); return true; })()`);
   if (Math.abs((await p.peek('kvelin.volume')) - 0.4) > 1e-6) fail(`the volume is ${await p.peek('kvelin.volume')} with the control at 40`);
   const mute = await p.centre('#mute');
-  await p.page.mouse.click(mute.x, mute.y);
+  await p.clickAt(mute.x, mute.y);
   if ((await p.peek('kvelin.volume')) !== 0) fail('mute leaves the volume up');
   const gameFiles = await p.files();
   await p.reload();
   await p.started();
   const after = await p.peek('({ level: kvelin.volume, slider: document.getElementById("volume").value, pressed: document.getElementById("mute").getAttribute("aria-pressed") })');
   if (after.level !== 0 || after.slider !== '40' || after.pressed !== 'true') fail(`after a reload the volume is ${JSON.stringify(after)}, not muted at 40`);
-  await p.page.mouse.click(mute.x, mute.y);
+  await p.clickAt(mute.x, mute.y);
   if (Math.abs((await p.peek('kvelin.volume')) - 0.4) > 1e-6) fail('unmuting does not bring back the volume that was set');
   const nowFiles = await p.files();
   if (nowFiles.join() !== gameFiles.join()) fail(`the volume changed the game directory: ${gameFiles.join(', ')} -> ${nowFiles.join(', ')}`);
@@ -72,4 +72,6 @@ run(async (t) => {
   if (audioNoise.length) fail(`the page's audio start logged: ${audioNoise.join('; ')}`);
   p.check();
   ok('no warning or error on the console from the page\'s audio');
+}, {
+  without: { webkit: 'the page\'s console warnings and a tab put in front of another (puppeteer\'s page)' },
 });

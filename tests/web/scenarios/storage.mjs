@@ -82,4 +82,6 @@ run(async (t) => {
     }
     await browser.close();
   }
+}, {
+  without: { firefox: 'a storage quota smaller than what the page holds (CDP\'s Storage.overrideQuotaForOrigin)', webkit: 'a storage quota smaller than what the page holds (CDP\'s Storage.overrideQuotaForOrigin)' },
 });

@@ -79,4 +79,6 @@ run(async (t) => {
     'the key bar after the first touch');
   q.check();
   ok('without ?keybar the key bar came up at the first touch');
+}, {
+  without: { webkit: 'a touch screen, which WebKitWebDriver has not' },
 });

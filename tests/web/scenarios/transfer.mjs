@@ -142,4 +142,6 @@ run(async (t) => {
   await r.waitFor('kvelin.state === "running"', 'another tab starting once the imported run had ended');
   r.check();
   ok('after the imported run ended, another tab of the browser started at once');
+}, {
+  without: { firefox: 'downloads let through to a folder (CDP\'s Browser.setDownloadBehavior)', webkit: 'downloads let through to a folder (CDP\'s Browser.setDownloadBehavior) and files handed to a file input' },
 });

@@ -5,9 +5,8 @@
 // A WAV file of 1 ms of silence, what warms the browser's sound up (one of no samples at all
 // some browsers refuse to open).
 const SILENT_WAV = 'data:audio/wav;base64,UklGRjQAAABXQVZFZm10IBAAAAABAAEAQB8AAIA+AAACABAAZGF0YRAAAAAAAAAAAAAAAAAAAAAAAAAA';
-// A tone that starts late starts this far after the audio clock's present, so that the
-// switches after it keep their distances.
-const AUDIO_LATE_ROOM_S = 0.05;
+// The oldest output timestamp that is believed, in milliseconds.
+const AUDIO_STAMP_AGE_MS = 500;
 // How long the first context may take to start before what waits for it is let go.
 const AUDIO_START_MS = 5000;
 // How long the first context's making waits for a tone of the program to end.
@@ -135,10 +134,12 @@ const audio = {
       make();
       return;
     }
-    const timer = setTimeout(() => this.quiet(), AUDIO_QUIET_WAIT_MS);
+    const timer = setTimeout(() => this.quiet(true), AUDIO_QUIET_WAIT_MS);
     this.onQuiet = () => { clearTimeout(timer); make(); };
   },
-  quiet() {
+  // A tone begun meanwhile is waited out too, unless WAITED is up.
+  quiet(waited = false) {
+    if (this.asked && !waited) return;
     const f = this.onQuiet;
     this.onQuiet = null;
     if (f) f();
@@ -156,10 +157,15 @@ const audio = {
     }
   },
   // Audio-clock seconds minus performance-clock seconds, as the output is heard now.
+  // An output timestamp from the future, or from long ago, is not believed (WebKitGTK's clock for
+  // it runs at another rate than the page's).
   measureBase() {
+    const now = performance.now();
     const ts = this.ctx.getOutputTimestamp ? this.ctx.getOutputTimestamp() : null;
-    if (ts && ts.performanceTime > 0) return ts.contextTime - ts.performanceTime / 1000;
-    return this.ctx.currentTime - performance.now() / 1000;
+    if (ts && ts.performanceTime > 0 && ts.performanceTime <= now && now - ts.performanceTime < AUDIO_STAMP_AGE_MS) {
+      return ts.contextTime - ts.performanceTime / 1000;
+    }
+    return this.ctx.currentTime - now / 1000;
   },
   // Schedules the switch; false when it would be late and onlyOnTime is set (it is then left out).
   // The timeline is moved back into step only once all that is scheduled has been heard: a run
@@ -173,15 +179,9 @@ const audio = {
     let t = this.base + atPerfMs / 1000 + AUDIO_LATENCY_S;
     if (t < this.ctx.currentTime) {
       if (onlyOnTime) return false;
-      // Late after all (the tab was held up, or the output's own delay is longer than the
-      // page allows for, as WebKit's can be): the timeline moves on if it may, with room for the
-      // switches after this one, else the switch is now.
-      if (quiet) {
-        this.base += this.ctx.currentTime + AUDIO_LATE_ROOM_S - t;
-        t = this.ctx.currentTime + AUDIO_LATE_ROOM_S;
-      } else {
-        t = this.ctx.currentTime;
-      }
+      // Late after all (the tab was held up): the timeline moves on if it may, else the switch is now.
+      if (quiet) this.base += this.ctx.currentTime - t;
+      t = this.ctx.currentTime;
     }
     // Never before what is scheduled already.
     if (t < this.lastAt) {
