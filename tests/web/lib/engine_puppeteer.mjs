@@ -76,6 +76,8 @@ export async function puppeteerTab(engine, browser, { viewport, touch, scripts }
     mouseMove: (x, y) => page.mouse.move(x, y),
     async click() { await page.mouse.down(); await page.mouse.up(); },
     tap: (x, y) => page.touchscreen.tap(x, y),
+    // What the browser shows of the page, as a PNG: the whole viewport.
+    screenshot: async () => Buffer.from(await page.screenshot({ type: 'png' })),
     front: () => page.bringToFront(),
     close: () => page.close(),
   };

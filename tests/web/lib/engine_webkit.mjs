@@ -114,6 +114,7 @@ export async function webkitTab(browser, { viewport, touch }) {
       await driver.actions({ async: true }).press().release().perform();
     },
     async tap() { throw new Error('WebKitWebDriver has no touch screen'); },
+    async screenshot() { await browser.use(handle); return Buffer.from(await driver.takeScreenshot(), 'base64'); },
     async front() { await browser.use(handle); await driver.switchTo().window(handle); },
     // The window closed, as a player closes it: the page's unload runs.
     async close() {

@@ -9,7 +9,7 @@ import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { writePng } from './png.mjs';
+import { readPng, writePng } from './png.mjs';
 import { simulate } from './sim.mjs';
 import { launchChromium, launchFirefox, puppeteerTab } from './engine_puppeteer.mjs';
 import { launchWebKit, webkitTab, ERROR_RECORDER } from './engine_webkit.mjs';
@@ -412,6 +412,14 @@ async function openPage(t, browser, query, { touch = false, before = null, viewp
     async goto(where) {
       p.at(`going to /${where}`);
       await within(tab.goto(`${t.origin}/${where}`), ANSWER_MS, where);
+    },
+    // What the browser shows of the page (its viewport) as a PNG file in the work directory,
+    // read back: { width, height, rgb }.
+    async screenshot(name) {
+      p.at(`a screenshot (${name})`);
+      const file = path.join(t.work, name);
+      fs.writeFileSync(file, await within(tab.screenshot(), ANSWER_MS, where));
+      return readPng(file);
     },
     // The tab in front (in WebKit, its window the driver's).
     async front() { await tab.front(); },

@@ -65,6 +65,13 @@ function distance(shot, want, tolerance) {
   return { worst, off, first };
 }
 
+// How far a colour channel may be from the bilinear mix at a scale between whole ones, by engine:
+// Chromium rounds the mix itself (a level or two); Firefox filters the scaled canvas its own way,
+// up to 29 levels off at an edge between two colours (seen at every fractional scale here). Both
+// stay below a seam or a blur, which puts a pixel half a step of the palette's levels (85 apart)
+// off, or more.
+const SMOOTHING_TOLERANCE = { chromium: 2, firefox: 32 };
+
 // The screens: CSS size, pixel ratio, touch; whole asks for ?scale=whole.
 const SCREENS = [
   { name: 'laptop 1280 x 800', width: 1280, height: 800, dpr: 1 },
@@ -90,7 +97,10 @@ run(async (t) => {
   for (const s of SCREENS) {
     if (!browsers.has(s.dpr)) browsers.set(s.dpr, await t.launch(`profile-${s.dpr}`, { pixelRatio: s.dpr }));
     // The browser's own pixel ratio: the page is not told another one (deviceScaleFactor 0).
-    const p = await t.open(browsers.get(s.dpr), s.whole ? '?scale=whole' : '',
+    // A phone's touch screen is not one that Firefox's driver makes (its pointer stays fine):
+    // the key bar that a coarse pointer brings is asked for by the address there.
+    const query = [s.whole && 'scale=whole', s.touch && t.engine === 'firefox' && 'keybar'].filter(Boolean).join('&');
+    const p = await t.open(browsers.get(s.dpr), query ? `?${query}` : '',
       { touch: !!s.touch, viewport: { width: s.width, height: s.height, deviceScaleFactor: 0, isMobile: !!s.touch } });
     p.at(s.name);
     await p.started();
@@ -125,9 +135,9 @@ run(async (t) => {
     if (Math.abs(shot.width - aw) > 1 || Math.abs(shot.height - ah) > 1) fail(`${s.name}: the screenshot is ${shot.width} x ${shot.height}, the area ${aw} x ${ah}`);
     const want = expectedShown(picture, Math.min(shot.width, aw), Math.min(shot.height, ah), r);
     // A whole scale is the page's pixels exactly; between them only the rounding of the mixed
-    // colours differs (a level or two, where a seam or a blur is off by a half of the range or more).
+    // colours differs (a seam or a blur is off by a half of the range or more).
     const whole = Number.isInteger(scale) && r.h === 480 * scale;
-    const d = distance(shot, want, whole ? 0 : 2);
+    const d = distance(shot, want, whole ? 0 : SMOOTHING_TOLERANCE[t.engine]);
     if (d.off) {
       t.keep = true;
       writePng(file.replace(/\.png$/, '-expected.png'), want);
@@ -165,7 +175,11 @@ run(async (t) => {
   const pointed = t.simulate([...steps, ...aims.flatMap(([n, x, y]) => [`mouse ${x} ${y}`, `screenshot ${n}.png`]), 'key k'], {});
   if (pointed.rc !== 0) fail(`the simulated PC ended with ${pointed.rc}: ${pointed.stderr}`);
   const edges = [];
-  for (const s of SCREENS.filter((x) => ['laptop 1366 x 768', 'laptop 1366 x 768 at 150 %', 'phone upright 390 x 844'].includes(x.name))) {
+  // Firefox's driver puts the pointer on whole CSS pixels only (it rounds what it is given), as a
+  // mouse on a screen of pixel ratio 1 is: there only such a screen is aimed at, on the whole pixel.
+  const wholeOnly = t.engine === 'firefox';
+  for (const s of SCREENS.filter((x) => ['laptop 1366 x 768', 'laptop 1366 x 768 at 150 %', 'phone upright 390 x 844'].includes(x.name) &&
+                                        (!wholeOnly || x.dpr === 1))) {
     const p = await t.open(browsers.get(s.dpr), '', { viewport: { width: s.width, height: s.height, deviceScaleFactor: 0 } });
     p.at(`the pointer's edges, ${s.name}`);
     await p.started();
@@ -177,14 +191,15 @@ run(async (t) => {
     const first = (page, offset, size, n) => Math.ceil(offset + page * size / n - 0.5);
     const dx = first(200, r.x, r.w, 640), dy = first(245, r.y, r.h, 480);
     for (const [name, , , ox, oy] of aims) {
-      await p.page.mouse.move(g.x + (dx + ox + 0.5) / s.dpr, g.y + (dy + oy + 0.5) / s.dpr);
+      const half = wholeOnly ? 0 : 0.5;
+      await p.page.mouse.move(g.x + (dx + ox + half) / s.dpr, g.y + (dy + oy + half) / s.dpr);
       await p.expectScreen(pointed, `${name}.png`);
     }
     edges.push(`${s.name}: screen pixel ${dx}, ${dy} is (200, 245), the ones left and above are its neighbours`);
     p.check();
     await p.close();
   }
-  ok(`the pointer undone to the screen pixel: ${edges.join('; ')}`);
+  ok(`the pointer undone to the screen pixel: ${edges.join('; ')}${wholeOnly ? ' (only at pixel ratio 1: Firefox\'s driver aims at whole CSS pixels)' : ''}`);
 }, {
   without: { webkit: 'a screenshot of a part of the page at a pixel ratio chosen for the browser (puppeteer\'s page.screenshot, a launch per pixel ratio)' },
 });
