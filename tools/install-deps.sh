@@ -11,6 +11,10 @@ pkgs="$pkgs dosfstools fusefat"
 # parser that its linker runs under node and the minifier of its script; its tests and figures
 # drive the site in Chromium from node with npm's puppeteer-core (tests/web). `make test` builds the page too, so all are always wanted.
 pkgs="$pkgs emscripten binaryen node-acorn node-terser python3 chromium nodejs"
+# The page's tests drive it in Firefox and WebKit as well: Firefox ESR through puppeteer over
+# WebDriver BiDi, WebKitGTK's MiniBrowser through its WebDriver on a private X display (xvfb,
+# openbox above), both with their sound going to a PulseAudio server of the test's own.
+pkgs="$pkgs firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 pulseaudio pulseaudio-utils"
 missing=""
 for p in $pkgs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs one page scenario in one browser engine: tests/web/run.sh SCENARIO SITE_DIR BUILD_DIR [ENGINE]
-# (chromium, the default, firefox or webkit). Skips (exit 77) when the site has not been built
+# (chromium, the default, firefox or webkit); SCENARIO is a file of scenarios/, or of this folder
+# (repeat_loads, run by hand). Skips (exit 77) when the site has not been built
 # (make test builds it; a bare ctest may not have) or when the scenario says it cannot run in the
 # engine; installs the pinned packages first when they are missing. Firefox and WebKit get a
 # sound server of their own (PulseAudio with a null sink), WebKit an X display with a window
@@ -11,12 +12,14 @@ scenario=$1
 site=$2
 build=$3
 engine=${4:-chromium}
+script="$here/scenarios/$scenario.mjs"
+[ -f "$script" ] || script="$here/$scenario.mjs"
 if [ ! -f "$site/index.html" ]; then
   echo "SKIP: no site in $site (make web builds it, make test too)"
   exit 77
 fi
 "$here/install.sh" || { echo "FAIL: the test packages are missing"; exit 1; }
-[ "$engine" = chromium ] && exec node "$here/scenarios/$scenario.mjs" "$site" "$build" chromium
+[ "$engine" = chromium ] && exec node "$script" "$site" "$build" chromium
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kvelin-web-env-XXXXXX")
 pids=""
@@ -68,6 +71,6 @@ if [ "$engine" = webkit ]; then
   wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
     { echo "FAIL: openbox did not start: $(cat "$work/wm/log.txt")"; exit 1; }
 fi
-node "$here/scenarios/$scenario.mjs" "$site" "$build" "$engine"
+node "$script" "$site" "$build" "$engine"
 rc=$?
 exit $rc
