@@ -81,21 +81,9 @@ for tool in Xvfb xdotool; do
   command -v $tool >/dev/null 2>&1 || fail "$tool is missing (tools/install-deps.sh installs it)"
 done
 
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_for() {
-  limit=$1
-  shift
-  i=0
-  until "$@"; do
-    i=$((i + 1))
-    [ $i -ge "$limit" ] && return 1
-    sleep 0.1
-  done
-}
-
 # This folder (a script elsewhere that sources lib.sh names it first).
 real_dir=${real_dir:-$(dirname "$0")}
-# start_display and find_window
+# start_display, find_window and wait_for
 . "$real_dir/../../tools/x-display.sh"
 # new_run, play and start_real_with_pad
 . "$real_dir/play.sh"
@@ -198,22 +186,6 @@ expect_same_log() {
   diff "$work/sim-log.txt" "$work/real-log.txt" >"$work/log.diff" || fail "the run logs differ: $(head -n 20 "$work/log.diff")"
 }
 
-# A window manager on the display (Debian's openbox with an empty configuration: its own
-# defaults, a title bar and a frame); waits until it has taken the screen over.
-wm_pid=""
-start_window_manager() {
-  command -v openbox >/dev/null 2>&1 || fail "openbox is missing (tools/install-deps.sh installs it)"
-  mkdir -p "$work/wm"
-  : >"$work/wm/rc.xml"
-  XDG_CONFIG_HOME="$work/wm" openbox --sm-disable --config-file "$work/wm/rc.xml" >"$work/wm/log.txt" 2>&1 &
-  wm_pid=$!
-  wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-    fail "openbox did not start: $(cat "$work/wm/log.txt")"
-}
-stop_window_manager() {
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  wm_pid=""
-}
 # K ends the program; the display (and its window manager) go, for a scenario that tries
 # another screen next.
 quit_and_close_display() {

@@ -38,6 +38,9 @@ run(async (t) => {
     }
     const late = toMenu.length < i || toMenu[i - 1] > MENU_MS;
     if (late) {
+      console.log('debug', JSON.stringify(await p.peek('kvelin.debug ? kvelin.debug() : null')));
+      await new Promise((r) => setTimeout(r, 2000));
+      console.log('debug 2 s later', JSON.stringify(await p.peek('kvelin.debug ? kvelin.debug() : null')));
       const state = await p.peek(`({ state: kvelin.state, frames: kvelin.frames, delays: kvelin.delays,
         marks: performance.getEntriesByType('mark').map((m) => [m.name, Math.round(m.startTime)]) })`);
       const last = await p.frame();

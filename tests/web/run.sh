@@ -30,21 +30,13 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM
-# Waits up to $1 tenths of a second for the command after it to succeed.
-wait_for() {
-  limit=$1
-  shift
-  i=0
-  until "$@"; do
-    i=$((i + 1))
-    [ $i -ge "$limit" ] && return 1
-    sleep 0.1
-  done
-}
+fail() { echo "FAIL: $*"; exit 1; }
+# start_display, start_window_manager and wait_for
+. "$here/../../tools/x-display.sh"
 
 # The sound server: a sink that plays into nothing, on a socket of this run's own.
 for tool in pulseaudio pactl; do
-  command -v $tool >/dev/null 2>&1 || { echo "FAIL: $tool is missing (tools/install-deps.sh installs it)"; exit 1; }
+  command -v $tool >/dev/null 2>&1 || fail "$tool is missing (tools/install-deps.sh installs it)"
 done
 mkdir -p "$work/pulse"
 HOME="$work/pulse" PULSE_RUNTIME_PATH="$work/pulse" pulseaudio -n --daemonize=no --exit-idle-time=-1 \
@@ -53,23 +45,16 @@ HOME="$work/pulse" PULSE_RUNTIME_PATH="$work/pulse" pulseaudio -n --daemonize=no
   -L "module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/native" >"$work/pulse.log" 2>&1 &
 pids="$pids $!"
 export PULSE_SERVER="unix:$work/pulse/native"
-wait_for 100 pactl info >/dev/null 2>&1 || { echo "FAIL: the sound server did not start: $(tail -n 5 "$work/pulse.log")"; exit 1; }
+wait_for 100 pactl info >/dev/null 2>&1 || fail "the sound server did not start: $(tail -n 5 "$work/pulse.log")"
 
 if [ "$engine" = webkit ]; then
-  for tool in Xvfb openbox xprop; do
-    command -v $tool >/dev/null 2>&1 || { echo "FAIL: $tool is missing (tools/install-deps.sh installs it)"; exit 1; }
+  for tool in Xvfb xprop; do
+    command -v $tool >/dev/null 2>&1 || fail "$tool is missing (tools/install-deps.sh installs it)"
   done
-  Xvfb -displayfd 3 -screen 0 1920x1440x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-  pids="$pids $!"
-  wait_for 100 test -s "$work/display" || { echo "FAIL: Xvfb did not start"; exit 1; }
-  export DISPLAY=":$(cat "$work/display")"
-  # openbox with an empty configuration: its own defaults, as a desktop's window manager has them.
-  mkdir -p "$work/wm"
-  : >"$work/wm/rc.xml"
-  XDG_CONFIG_HOME="$work/wm" openbox --sm-disable --config-file "$work/wm/rc.xml" >"$work/wm/log.txt" 2>&1 &
-  pids="$pids $!"
-  wait_for 100 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-    { echo "FAIL: openbox did not start: $(cat "$work/wm/log.txt")"; exit 1; }
+  start_display 1920x1440
+  pids="$pids $xvfb_pid"
+  start_window_manager
+  pids="$wm_pid $pids"
 fi
 node "$script" "$site" "$build" "$engine"
 rc=$?

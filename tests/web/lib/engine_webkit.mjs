@@ -86,11 +86,17 @@ export async function webkitTab(browser, { viewport, touch }) {
     errors,
     async evaluate(expr) {
       await browser.use(handle);
-      const r = await driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
+      let r;
+      try {
+        r = await driver.executeAsyncScript(`const done = arguments[arguments.length - 1];
         const drain = () => (window.__kvelinTestErrors || []).splice(0);
         Promise.resolve().then(() => (${expr})).then(
           (v) => done({ value: JSON.stringify(v), errors: drain() }),
           (e) => done({ error: String(e && e.stack || e), errors: drain() }));`);
+      } catch (e) {
+        // The driver's own failure, said with the step it came in.
+        return { error: `WebKitWebDriver: ${e.message}` };
+      }
       errors.push(...r.errors);
       if (r.error !== undefined) return { error: r.error };
       return { value: r.value === undefined || r.value === null ? undefined : JSON.parse(r.value) };
