@@ -38,16 +38,15 @@ run(async (t) => {
     }
     const late = toMenu.length < i || toMenu[i - 1] > MENU_MS;
     if (late) {
-      console.log('debug', JSON.stringify(await p.peek('kvelin.debug ? kvelin.debug() : null')));
-      await new Promise((r) => setTimeout(r, 2000));
-      console.log('debug 2 s later', JSON.stringify(await p.peek('kvelin.debug ? kvelin.debug() : null')));
+      // Whether the page's animation frames still come: one asked for now, within a second.
+      const frameComes = await p.peek(`new Promise((r) => { requestAnimationFrame(() => r(true)); setTimeout(() => r(false), 1000); })`);
       const state = await p.peek(`({ state: kvelin.state, frames: kvelin.frames, delays: kvelin.delays,
         marks: performance.getEntriesByType('mark').map((m) => [m.name, Math.round(m.startTime)]) })`);
       const last = await p.frame();
       if (last) writePng(`${t.work}/page-load-${i}.png`, last);
       t.keep = true;
       fail(`load ${i} of ${LOADS}: the menu was not complete within ${MENU_MS / 1000} s of the first graphics picture ` +
-        `(${JSON.stringify(state)}; its picture is ${t.work}/page-load-${i}.png)`);
+        `(${JSON.stringify(state)}; an animation frame asked for then ${frameComes ? 'came' : 'did not come within 1 s'}; its picture is ${t.work}/page-load-${i}.png)`);
     }
   }
   const figures = (list) => {

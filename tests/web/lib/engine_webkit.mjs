@@ -102,7 +102,19 @@ export async function webkitTab(browser, { viewport, touch }) {
       return { value: r.value === undefined || r.value === null ? undefined : JSON.parse(r.value) };
     },
     async goto(url) { await browser.use(handle); await driver.get(url); },
-    async reload() { await browser.use(handle); await driver.navigate().refresh(); },
+    // The driver's refresh can answer while the old document is still there: the new one is
+    // waited for (a question asked across the change has no answer, and is asked again).
+    async reload() {
+      await browser.use(handle);
+      await driver.executeScript('window.__kvelinTestOld = true');
+      await driver.navigate().refresh();
+      for (const end = Date.now() + 10000; ;) {
+        const fresh = await driver.executeScript("return !window.__kvelinTestOld && document.readyState === 'complete'").catch(() => false);
+        if (fresh) return;
+        if (Date.now() > end) throw new Error('the reloaded page did not come within 10 s');
+        await new Promise((r) => setTimeout(r, 20));
+      }
+    },
     async key(mod, key) {
       await browser.use(handle);
       const a = driver.actions({ async: true });

@@ -53,6 +53,5 @@ kvelin.files = () => {
     return [];
   }
 };
-kvelin.debug = () => ({ ...diag.dbg, now: performance.now(), sched: !!(window.scheduler && scheduler.postTask), over: diag.run && diag.run.over, events: diag.run && diag.run.events.length });
 Object.freeze(kvelin);
 window.kvelin = kvelin;

@@ -5,6 +5,7 @@
 // (presentWaiting): never more than one picture a frame, as drawing one takes the page's thread a while.
 let pending = null, spare = null, framePlanned = false;
 let putSinceFrame = false;  // a picture went onto the canvas since our last animation frame began
+const FRAME_LOST_MS = 250;
 
 function colours(palette) {
   const lut = new Uint32Array(16);
@@ -24,13 +25,26 @@ function takeFrame(indices, width, height, palette) {
   const lut = colours(palette);
   for (let i = 0; i < out.length; ++i) out[i] = lut[indices[i] & 15];
   pending = img;
-  if (!framePlanned) {
-    framePlanned = true;
-    requestAnimationFrame(frameBegins);
-  }
+  planFrame();
+}
+
+// The next animation frame, asked for once. WebKit now and then never runs one that was asked
+// for (once in some 80 loads of the page here): the picture would then stop for good, the
+// program's later frames all waiting on that one. So a timer stands in for it when it has not
+// come in FRAME_LOST_MS (a visible page's frames come every 16 ms or so).
+let frameRequest = 0, frameTimer = 0;
+function planFrame() {
+  if (framePlanned) return;
+  framePlanned = true;
+  frameRequest = requestAnimationFrame(frameBegins);
+  frameTimer = setTimeout(() => {
+    cancelAnimationFrame(frameRequest);
+    frameBegins();
+  }, FRAME_LOST_MS);
 }
 
 function frameBegins() {
+  clearTimeout(frameTimer);
   framePlanned = false;
   putSinceFrame = false;
   presentFrame();
@@ -46,10 +60,7 @@ function presentFrame() {
   if (!pending) return;
   putSinceFrame = true;
   // The next animation frame says that a new one has begun.
-  if (!framePlanned) {
-    framePlanned = true;
-    requestAnimationFrame(frameBegins);
-  }
+  planFrame();
   const img = pending;
   pending = null;
   const top = (PAGE_H - img.height) >> 1;

@@ -78,7 +78,6 @@ function makeSession() {
       // An ended run sleeps for good once another has begun.
       if (current !== this) return;
       diag.delays += 1;
-      diag.dbg = { deadline, idle, at: performance.now(), steps: 0, posts: 0, ran: 0, woke: null };
       let timer = 0, done = false;
       const finish = () => {
         if (done) return;
@@ -90,9 +89,7 @@ function makeSession() {
         clearTimeout(timer);
         this.waker = null;
         this.wake = null;
-        diag.dbg.woke = performance.now();
         if (!this.abandoned) wakeUp();
-        diag.dbg.back = performance.now();
       };
       this.wake = finish;
       if (idle) {
@@ -102,14 +99,12 @@ function makeSession() {
         return;
       }
       const step = () => {
-        diag.dbg.steps++;
         const left = deadline - performance.now();
         if (left <= 0) {
           finish();
         } else if (left > 4.5) {
           timer = setTimeout(step, left - 1);
         } else {
-          diag.dbg.posts++;
           turns.post(step);
         }
       };
