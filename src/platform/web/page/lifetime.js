@@ -112,7 +112,17 @@ function start() {
           receive(instance);
         }, (e) => {
           console.log('kvelin: ' + e);
-          session.failed(e instanceof LoadError ? e.message : 'Hru se nepodařilo spustit. ' + RELOAD_HINT);
+          if (e instanceof LoadError) {
+            session.failed(e.message);
+            return;
+          }
+          // A program that does not fit its kvelin.js is a deploy that was half done when the
+          // page loaded, and a reload from the worker's copy would not mend it.
+          session.failed(e instanceof WebAssembly.LinkError
+            ? 'Hru se nepodařilo spustit: soubory kvelin.js a kvelin.wasm jsou ze dvou různých verzí hry. ' +
+              'Načtěte ji znovu ze serveru; soubory hry (nastavení a rekord) zůstanou.'
+            : 'Hru se nepodařilo spustit. ' + RELOAD_HINT);
+          offerFreshSite();
         });
       return {};
     },
