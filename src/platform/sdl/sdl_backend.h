@@ -27,6 +27,9 @@ void SdlRepresent();
 // window costs only the window; the answer is the one BkVideoDetect gives.
 void SdlVideoPrepare();
 bool SdlWindowOpen();
+// Before SDL connects to a display: a request the window system refuses ends nothing, up to the
+// last connection's close (sdl_display_loss.cpp).
+void SdlPassOverRefusedRequests();
 // Once SDL has connected to an X display: its loss ends the run in order (sdl_display_loss.cpp).
 void SdlWatchDisplay();
 // Alt+Enter: full screen on the desktop's own mode, or back to the window; where no window

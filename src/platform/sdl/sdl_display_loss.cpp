@@ -37,6 +37,16 @@ int OnRequestFailed(Display*, XErrorEvent*) { return 0; }
 }  // namespace
 #endif
 
+void SdlPassOverRefusedRequests() {
+#ifdef SDL_VIDEO_DRIVER_X11
+    // Set before SDL connects: SDL's quit puts back the handler it found at its start, and only
+    // then closes its second connection (the one that carries wake-ups), where the refusal of a
+    // wake-up to the destroyed window comes back. Xlib's handler would end the run there with 1.
+    // Setting it costs nothing where the driver turns out to be another.
+    XSetErrorHandler(OnRequestFailed);
+#endif
+}
+
 void SdlWatchDisplay() {
 #ifdef SDL_VIDEO_DRIVER_X11
     // SDL's X library is the process's: its handler for a lost connection is ours to set.

@@ -265,6 +265,7 @@ bool InvisibleDriver() {
 bool BkVideoDetect(int& driver, int& mode) {
     if (videoState == 0) {
         videoState = -1;
+        SdlPassOverRefusedRequests();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             if (SDL_GetNumVideoDisplays() >= 1 && !InvisibleDriver()) {
                 videoState = 1;
