@@ -153,6 +153,11 @@ const storageMethods = {
     if (this.inMemory) return Promise.resolve(true);
     if (!this.storageOk) return Promise.resolve(false);
     const save = () => new Promise((resolve) => {
+      // A run given up for imported files, while its save waited its turn: they are not its to write over.
+      if (this.abandoned) {
+        resolve(false);
+        return;
+      }
       const tx = this.storageTransaction(whole);
       if (!tx) {
         resolve(false);
