@@ -41,7 +41,10 @@ const storageMethods = {
         ok = ok && loaded;
         if (!ok) noStorage();
         this.storageOk = ok;
-        if (ok) this.stored = this.storedNow();
+        if (ok) {
+          this.sweepScratch();
+          this.stored = this.storedNow();
+        }
         let added = false;
         const missing = (name) => !fs.analyzePath(dir + '/' + name).exists;
         // The data files are the player's to keep: copied once, never overwritten.
@@ -141,10 +144,30 @@ const storageMethods = {
     }
     return kept;
   },
-  // The files of the game directory now.
+  // The files of the game directory now, scratch files of rewrites aside: one is the run's own
+  // for as long as it writes it, never the storage's.
   fileNames() {
     const fs = this.fs;
-    return fs.readdir(GAME_DIR).filter((n) => n !== '.' && n !== '..' && fs.isFile(fs.stat(GAME_DIR + '/' + n).mode));
+    return fs.readdir(GAME_DIR).filter((n) => n !== '.' && n !== '..' && !SCRATCH_FILE.test(n) &&
+      fs.isFile(fs.stat(GAME_DIR + '/' + n).mode));
+  },
+  // Scratch files that an earlier run left in the storage (a renderer ended while one was
+  // written): no run finishes them, and on the page every run has the same process number, so
+  // the program's own sweep would pass them over. Gone from the directory and the storage.
+  sweepScratch() {
+    const fs = this.fs;
+    const names = fs.readdir(GAME_DIR).filter((n) => SCRATCH_FILE.test(n));
+    if (!names.length) return;
+    for (const n of names) {
+      try { fs.unlink(GAME_DIR + '/' + n); } catch (e) { /* gone already */ }
+    }
+    try {
+      const idbfs = fs.filesystems.IDBFS;
+      const tx = idbfs.dbs[GAME_DIR].transaction([idbfs.DB_STORE_NAME], 'readwrite');
+      for (const n of names) tx.objectStore(idbfs.DB_STORE_NAME).delete(GAME_DIR + '/' + n);
+    } catch (e) {
+      // The next start sweeps them again.
+    }
   },
   // Writes the directory out and answers whether the storage took all of it. A storage that
   // is full fails the whole transaction (it aborts): the answer is then no, never a wait
@@ -179,6 +202,9 @@ const storageMethods = {
     return this.saving;
   },
 };
+
+// The name of a rewrite's scratch file: ".~<name>.<process number>.new".
+const SCRATCH_FILE = /^\.~.+\.[0-9]{1,9}\.new$/;
 
 // Whether two files' bytes are the same.
 function sameBytes(a, b) {
