@@ -42,6 +42,7 @@ const storageMethods = {
         if (!ok) noStorage();
         this.storageOk = ok;
         if (ok) {
+          this.watchStorage(fs.filesystems.IDBFS.dbs[dir]);
           this.sweepScratch();
           this.stored = this.storedNow();
         }
@@ -99,6 +100,7 @@ const storageMethods = {
     if (!db) return null;
     try {
       const names = this.fileNames();
+      if (this.storageLost) return null;
       const changed = [];
       const kept = new Map();
       for (const name of names) {
@@ -124,8 +126,60 @@ const storageMethods = {
       tx.kept = kept;
       return tx;
     } catch (e) {
+      // A connection closed under the page (the site's data cleared): the next save opens another.
+      if (e && e.name === 'InvalidStateError') this.storageLost = true;
       return null;
     }
+  },
+  // The browser closes the connection when it clears the site's data while the page runs.
+  watchStorage(db) {
+    if (db) db.addEventListener('close', () => { this.storageLost = true; });
+  },
+  // The storage was taken away under the page: the database is opened again and gets the
+  // whole directory as the page holds it. Where it cannot be had, the game goes on with its
+  // files in memory ("Uložit soubory" still offers them), and the player is told. True unless
+  // the storage answered and refused.
+  async storeAllAgain() {
+    this.storageLost = false;
+    const idbfs = this.fs.filesystems.IDBFS;
+    const db = await openGameStore();
+    if (!db) {
+      this.keepInMemory();
+      return true;
+    }
+    if (this.abandoned) {
+      db.close();
+      return false;
+    }
+    idbfs.dbs[GAME_DIR] = db;
+    this.watchStorage(db);
+    const kept = this.storedNow();
+    return new Promise((resolve) => {
+      try {
+        const tx = db.transaction([idbfs.DB_STORE_NAME], 'readwrite');
+        const store = tx.objectStore(idbfs.DB_STORE_NAME);
+        // What the storage may still hold is the page's no more: the directory is written whole.
+        store.clear();
+        for (const [name, f] of kept) {
+          store.put({ timestamp: new Date(this.fs.stat(GAME_DIR + '/' + name).mtime), mode: f.mode, contents: f.contents }, GAME_DIR + '/' + name);
+        }
+        tx.oncomplete = () => {
+          this.stored = kept;
+          resolve(true);
+        };
+        tx.onerror = (e) => e.preventDefault();
+        tx.onabort = () => resolve(false);
+      } catch (e) {
+        this.keepInMemory();
+        resolve(true);
+      }
+    });
+  },
+  keepInMemory() {
+    this.inMemory = true;
+    if (!storageGoneNote) storageGoneNote = note(false);
+    setNote(storageGoneNote, 'Úložiště prohlížeče se ztratilo: hrát můžete dál, ale soubory hry jsou jen v této stránce. ' +
+      'Zálohujte je („Uložit soubory“).');
   },
   storageFlushNow() {
     if (this.inMemory) return true;
@@ -182,6 +236,10 @@ const storageMethods = {
         return;
       }
       const tx = this.storageTransaction(whole);
+      if (!tx && this.storageLost) {
+        this.storeAllAgain().then(resolve);
+        return;
+      }
       if (!tx) {
         resolve(false);
         return;
@@ -202,6 +260,9 @@ const storageMethods = {
     return this.saving;
   },
 };
+
+// The note that the storage is gone and the files live in the page alone (made when first needed).
+let storageGoneNote = null;
 
 // The name of a rewrite's scratch file: ".~<name>.<process number>.new".
 const SCRATCH_FILE = /^\.~.+\.[0-9]{1,9}\.new$/;
