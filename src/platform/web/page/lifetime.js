@@ -204,7 +204,7 @@ function startHeld(release) {
 }
 // ASKED: the lock asked for already (the first run's, asked for at the page's start).
 function startWithLock(asked = null) {
-  if (!(navigator.locks && navigator.locks.request)) {
+  if (!tabLocks) {
     start();
     return;
   }
@@ -229,6 +229,6 @@ function startWithLock(asked = null) {
 takeOverButton.addEventListener('click', () => {
   takeOverButton.disabled = true;
   messageDetail.textContent = 'Čeká se, až ji v druhé záložce zavřete nebo ukončíte…';
-  navigator.locks.request(LOCK_NAME, () => startHolding());
+  tabLocks.request(LOCK_NAME, () => startHolding());
 });
 startWithLock(firstLock);

@@ -52,6 +52,12 @@ if ('serviceWorker' in navigator && window.isSecureContext) {
   });
 }
 
+// Served over plain http from a name that is not this machine's, the browser gives the page no
+// worker (and no Web Locks): the game plays, but neither offline nor installed.
+if (!window.isSecureContext) {
+  setNote(note(false), 'Stránka je otevřená přes http: hrát bez připojení a nainstalovat hru lze jen přes https.');
+}
+
 // A kvelin.js and a kvelin.wasm of two builds (a deploy half done when the page loaded) cannot
 // start: the way out is the site loaded afresh from the server, the worker and its cache gone;
 // the game's files are the page's storage, which stays as it is.

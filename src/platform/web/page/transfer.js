@@ -380,7 +380,7 @@ async function importOne(file) {
   // directory again first, as a restart does, unless another tab has it now.
   const run = current;
   const release = run && !run.over ? run.releaseLock : null;
-  if (release || !(navigator.locks && navigator.locks.request)) {
+  if (release || !tabLocks) {
     if (!(await replaceFiles(run, archive))) return;
     if (run) run.releaseLock = null;
     start();
@@ -392,7 +392,7 @@ async function importOne(file) {
   // The lock is held for the whole of the run that the import starts; the turn of the next
   // import comes once this one has started it.
   await new Promise((done) => {
-    navigator.locks.request(LOCK_NAME, { ifAvailable: true }, async (lock) => {
+    tabLocks.request(LOCK_NAME, { ifAvailable: true }, async (lock) => {
       if (!lock) {
         showFilesNote('Soubory nelze nahrát: hra teď běží v jiné záložce nebo okně.');
         done();
