@@ -27,6 +27,8 @@ void SdlRepresent();
 // window costs only the window; the answer is the one BkVideoDetect gives.
 void SdlVideoPrepare();
 bool SdlWindowOpen();
+// The window's size changed: past the largest screen's it is taken back to that (sdl_video.cpp).
+void SdlWindowResized();
 // Before SDL connects to a display: a request the window system refuses ends nothing, up to the
 // last connection's close (sdl_display_loss.cpp).
 void SdlPassOverRefusedRequests();

@@ -124,8 +124,8 @@ bool SdlHandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: RequestBreak(0); return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: SdlWindowResized(); return false;
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED: SdlRepresent(); return false;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // A button released outside the window would otherwise stay held for ever.

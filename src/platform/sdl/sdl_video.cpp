@@ -249,6 +249,28 @@ void FitUsableArea(int scale) {
     SDL_SetWindowPosition(window, x, y);
 }
 
+// The largest screen's size: a window that is larger shows nothing more, and its picture
+// buffer (the window's own surface, as large as the window) would follow its area without end.
+bool LargestScreen(int& w, int& h) {
+    w = h = 0;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        w = std::max(w, bounds.w);
+        h = std::max(h, bounds.h);
+    }
+    return w > 0 && h > 0;
+}
+
+void CapWindowSize() {
+    int mostW = 0, mostH = 0, w = 0, h = 0;
+    if (!window || !LargestScreen(mostW, mostH)) return;
+    SDL_SetWindowMaximumSize(window, mostW, mostH);
+    // A client that resizes the window past its hints (there is no window manager to hold them).
+    SDL_GetWindowSize(window, &w, &h);
+    if (w > mostW || h > mostH) SDL_SetWindowSize(window, std::min(w, mostW), std::min(h, mostH));
+}
+
 // SDL falls back to drivers that show nothing when no display is there; only someone who
 // asks for one by name (SDL_VIDEODRIVER) gets it.
 bool InvisibleDriver() {
@@ -322,6 +344,7 @@ void BkVideoOpen() {
         SdlSetWindowIcon(window);
         SDL_BENCH_STEP("icon");
         FitUsableArea(scale);
+        CapWindowSize();
         SDL_BENCH_STEP("fitted");
         windowReady = SDL_GetWindowSurface(window) != nullptr;
         SDL_BENCH_STEP("surface");
@@ -432,6 +455,11 @@ void SdlRepresent() {
 }
 
 bool SdlWindowOpen() { return window != nullptr; }
+
+void SdlWindowResized() {
+    CapWindowSize();
+    SdlRepresent();
+}
 
 namespace {
 
