@@ -178,6 +178,17 @@ for (const b of document.querySelectorAll('button')) {
 window.addEventListener('pagehide', () => {
   if (current && diag.state === 'running') current.leave();
 });
+// A page that the browser kept in its back/forward cache comes back with the program that the
+// leaving ended (or is ending, once the page runs again): it starts again, as a player coming
+// back expects of a page, not after another press.
+window.addEventListener('pageshow', (e) => {
+  if (!e.persisted || !current || !current.leaving) return;
+  const again = () => {
+    if (diag.state === 'running') setTimeout(again, 20);
+    else if (diag.state === 'ended') startWithLock();
+  };
+  again();
+});
 // Out of sight, a page may be discarded, or its browser closed or killed, with no pagehide:
 // what the break would save is saved now, and the program goes on. Back in view, the sound
 // that the system stopped meanwhile comes back.
