@@ -17,7 +17,12 @@ namespace {
 // Xlib calls this once the connection is broken, from inside whatever X call noticed it, and
 // ends the process itself if it returns. The window system cannot be asked for anything more:
 // SDL_Quit would talk to the dead display again, so the run ends here, without it.
-int OnDisplayLost(Display*) {
+int OnDisplayLost(Display* display) {
+    // The screen watch's own connection: the watch ends; the program's own connection, gone too
+    // where the server is, says so itself.
+    if (SdlIsScreenWatch(display)) {
+        for (;;) pause();
+    }
     // The run log and a game record in progress go to the disk as a break would leave them.
     // No settings are saved: a save is never under way while the program waits for the display.
     FlushAllTextFiles();

@@ -175,8 +175,11 @@ bool SdlHandleEvent(const SDL_Event& e) {
         }
         return true;
     }
-    default:
+    default: {
+        int w = 0, h = 0;
+        if (SdlScreenSizeEvent(e, w, h)) SdlScreenResized(w, h);
         SdlFullScreenEvent(e);
         return SdlGamepadEvent(e);
+    }
     }
 }
