@@ -275,6 +275,8 @@ function keepWithinLimits(files) {
     if (f.bytes.length <= most) continue;
     let from = f.bytes.length - most;
     while (from < f.bytes.length && f.bytes[from - 1] !== 0x0A) ++from;
+    // A last part with no line end in it is cut where the limit falls.
+    if (from === f.bytes.length) from = f.bytes.length - most;
     f.bytes = f.bytes.subarray(from);
     cut.push(f.name);
   }
