@@ -1,7 +1,8 @@
 // The page's notes in its bar: the storage that may be cleared, a new build ready, what became of the files.
 // A lasting note stays while it holds; the answer to the player's own action (an export, an
 // import) goes after a while. A note cut short on the bar's row is shown whole above the bar for a
-// few seconds, and again when the notes are pointed at, tapped or focused: touch reads every one.
+// few seconds when it answers the player, and whenever the notes are pointed at, tapped or focused:
+// touch reads every one. On a touch screen the notes wrap, whole, and need none of it.
 const NOTE_ANSWER_MS = 10000;
 const NOTE_WHOLE_MS = 6000;
 const notesLine = document.getElementById('notes');
@@ -34,8 +35,9 @@ function showNotes() {
   notesLine.textContent = text;
   notesLine.title = text;
   notesLine.hidden = !text;
+  // The answer to what the player just did is shown whole unasked; a lasting note when asked for.
   if (!text) hideWholeNote();
-  else if (changed) showWholeNote();
+  else if (changed && notes.some((n) => n.answer && n.text)) showWholeNote();
 }
 
 // The notes whole above the bar, when the bar's row cuts them.
