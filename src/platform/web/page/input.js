@@ -44,6 +44,14 @@ function pageControls() {
   return [...document.querySelectorAll('#bar button, #bar input:not([type=file]), #bar [tabindex="0"]')]
     .filter((el) => !el.disabled && el.getClientRects().length && getComputedStyle(el).visibility !== 'hidden');
 }
+// The picture shows a focus ring when the keyboard brought the focus there, not a click or a tap.
+let focusByKeys = false;
+window.addEventListener('keydown', (e) => { if (e.key === 'Tab') focusByKeys = true; }, true);
+window.addEventListener('pointerdown', () => { focusByKeys = false; }, true);
+canvas.addEventListener('focus', () => canvas.classList.toggle('keyboard-focus', focusByKeys));
+canvas.addEventListener('blur', () => canvas.classList.remove('keyboard-focus'));
+// The game is the page's application: the keyboard begins on its picture.
+canvas.focus({ preventScroll: true });
 const CONTROL_KEYS = {
   button: ['Enter', ' '],
   range: ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown'],
