@@ -56,10 +56,14 @@ const CONTROL_KEYS = {
   button: ['Enter', ' '],
   range: ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown'],
 };
+// Whether EL is one of the page's own controls: the bar's, or a key of the key bar.
+function onPageControl(el) {
+  return !!el && el !== canvas && el !== document.body && (bar.contains(el) || keybar.contains(el));
+}
 // True when the key is the page's, not the program's; it has done what the key asks.
 function focusKey(e) {
   const el = document.activeElement;
-  const onControl = el && el !== canvas && el !== document.body && bar.contains(el);
+  const onControl = onPageControl(el);
   if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && !e.metaKey) {
     const controls = pageControls();
     if (el === canvas || !onControl) {
@@ -117,8 +121,7 @@ window.addEventListener('keyup', (e) => {
   }
   // A release has its own default actions in some browsers (Alt alone opens the menu bar); a
   // focused control's own keys act at their release (Space on a button).
-  const el = document.activeElement;
-  if (!browserKey(e) && !(el && el !== canvas && bar.contains(el))) e.preventDefault();
+  if (!browserKey(e) && !onPageControl(document.activeElement)) e.preventDefault();
 }, true);
 
 // ---- pointer and touch ----

@@ -149,7 +149,7 @@ restartButton.addEventListener('click', () => {
 function keyAfterEnd(e) {
   if (diag.state === 'waiting' || diag.state === 'failed') return true;
   if (diag.state !== 'ended') return false;
-  if (e.key === 'Tab' || (document.activeElement && bar.contains(document.activeElement))) return true;
+  if (e.key === 'Tab' || onPageControl(document.activeElement)) return true;
   if ((e.key === 'Enter' || e.key === ' ') && !e.ctrlKey && !e.altKey && !e.metaKey) {
     e.preventDefault();
     if (!e.repeat) startWithLock();
