@@ -3,9 +3,9 @@
 // history and F6 are not kept from it and never reach the program, while Ctrl+R, Ctrl+F10 and
 // Alt+F10 do (the pictures and the tones are the simulated PC's). Shift+Tab leaves the playing
 // picture for the page's controls, the last first; Enter on "Uložit soubory" downloads the files
-// with the settings as set (1, 1); the slider answers the arrows, Home and End; Tab from the last
-// control comes back to the picture, which then shows a focus ring; a clicked button keeps the
-// focus and takes Enter itself.
+// with the settings as set (1, 1), though nothing has saved them yet; the slider answers the
+// arrows, Home and End; Tab from the last control comes back to the picture, which then shows a
+// focus ring; a clicked button keeps the focus and takes Enter and Space itself.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -25,6 +25,7 @@ run(async (t) => {
   const settings = ['screenshot menu.png', 'key Down', 'key Down', 'key Down', 'key Enter', 'key Down', 'key Enter', 'screenshot on.png'];
   const chords = ['key CtrlR', 'screenshot reset.png', 'key n', 'screenshot help.png', 'key CtrlF10', 'screenshot goto.png',
     'key 3', 'key Enter', 'screenshot page3.png', 'key AltF10', 'screenshot back.png'];
+  // The export comes before Ctrl+R, which saves the settings itself.
   const sim = t.simulate([...settings, ...chords, 'key k'], { files });
   if (sim.rc !== 0) fail(`the simulated PC ended with ${sim.rc}: ${sim.stderr}`);
 
@@ -49,12 +50,6 @@ run(async (t) => {
   if (kept.length) fail(`the page kept the browser from ${kept.map((k) => (k.ctrl ? 'Ctrl+' : '') + k.key).join(', ')}`);
   await p.expectScreen(sim, 'on.png');
   ok(`${browserChords.join(', ')} stayed the browser's, and the program did not get them`);
-
-  // The program's own chords still reach it.
-  await p.play(sim, chords);
-  const programChords = (await p.keysSeen()).filter((k) => ['r', 'R', 'F10'].includes(k.key));
-  if (programChords.length !== 3 || programChords.some((k) => !k.prevented)) fail(`Ctrl+R, Ctrl+F10, Alt+F10 as the page saw them: ${JSON.stringify(programChords)}`);
-  ok('Ctrl+R reset the high score, Ctrl+F10 asked for a position, Alt+F10 left the help viewer, as on the simulated PC');
 
   // Out of the picture by the keyboard: Shift+Tab from the playing canvas, the page's controls
   // from the last one back.
@@ -91,6 +86,12 @@ run(async (t) => {
   const ring = await p.peek('getComputedStyle(document.getElementById("screen")).outlineStyle');
   if (ring === 'none') fail('the picture shows no focus ring with the keyboard\'s focus');
   ok(`the slider took Home, Right, Up, End, Left, Down (${levels.join(', ')}); Tab from it came back to the picture, which shows a ${ring} ring`);
+
+  // The program's own chords still reach it.
+  await p.play(sim, chords);
+  const programChords = (await p.keysSeen()).filter((k) => ['r', 'R', 'F10'].includes(k.key));
+  if (programChords.length !== 3 || programChords.some((k) => !k.prevented)) fail(`Ctrl+R, Ctrl+F10, Alt+F10 as the page saw them: ${JSON.stringify(programChords)}`);
+  ok('Ctrl+R reset the high score, Ctrl+F10 asked for a position, Alt+F10 left the help viewer, as on the simulated PC');
 
   // A clicked button keeps the focus and takes Enter and Space itself.
   const mute = await p.centre('#mute');
