@@ -1,8 +1,8 @@
-// The page in the hand, on a phone upright and on its side and a tablet upright (touch): every key
-// of the key bar at least 48 x 48 CSS pixels and 8 apart, nothing overlapping the picture or each
-// other, the arrows in the bottom 45 % of an upright screen and at the left on its side (Enter and
-// Esc at the right), no more than 24 pixels under the lowest control; the page's controls behind one
-// button that opens them; a note of more than 120 characters read whole on the tablet, and on a
+// The page in the hand, on a phone upright and on its side and two tablets upright (touch): every
+// key of the key bar at least 48 x 48 CSS pixels and 8 apart, nothing overlapping the picture or
+// each other, the arrows in the bottom 45 % of an upright screen and at the left on its side (Enter
+// and Esc at the right), the picture across an upright screen and as tall as one on its side, no
+// more than 24 pixels under the lowest control; the page's controls behind one button that opens them; a note of more than 120 characters read whole on the tablet, and on a
 // laptop, where the bar's row cuts it, shown whole above the bar.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -13,6 +13,7 @@ const SCREENS = [
   { name: 'phone upright 390 x 844', width: 390, height: 844, dpr: 3, upright: true },
   { name: 'phone on its side 844 x 390', width: 844, height: 390, dpr: 3 },
   { name: 'tablet upright 820 x 1180', width: 820, height: 1180, dpr: 2, upright: true },
+  { name: 'tablet upright 768 x 1024', width: 768, height: 1024, dpr: 2, upright: true },
 ];
 const GAP = 8, KEY = 48;
 
@@ -81,6 +82,7 @@ run(async (t) => {
       const top = Math.min(...arrows.map((a) => a.y));
       if (top < s.height * 0.55) fail(`${s.name}: the arrows begin at ${top.toFixed(0)}, above the bottom 45 % (${(s.height * 0.55).toFixed(0)})`);
       if (key('Enter').x < s.width / 2) fail(`${s.name}: Enter is not at the right thumb`);
+      if (Math.abs(picture.w - s.width) > 0.5) fail(`${s.name}: the picture is ${picture.w.toFixed(1)} of ${s.width} pixels wide`);
     } else {
       const rightmost = Math.max(...arrows.map((a) => a.x + a.w));
       if (rightmost > s.width / 2) fail(`${s.name}: the arrows reach ${rightmost.toFixed(0)}, beyond the left half`);
