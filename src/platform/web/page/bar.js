@@ -2,29 +2,23 @@
 const menuButton = document.getElementById('menu');
 const controls = document.getElementById('controls');
 
-function openControls(focusFirst) {
-  controls.classList.add('open');
-  menuButton.setAttribute('aria-expanded', 'true');
-  if (focusFirst) {
-    const first = controls.querySelector('button:not([hidden]), input:not([type=file])');
-    if (first) first.focus();
-  }
+function showControls(open) {
+  // The keyboard's place stays in the bar: the first control as the panel opens from the keyboard,
+  // the button that opened it as it closes.
+  if (!open && controls.contains(document.activeElement)) menuButton.focus();
+  controls.classList.toggle('open', open);
+  menuButton.setAttribute('aria-expanded', open);
 }
-function closeControls() {
-  if (!controls.classList.contains('open')) return;
-  // The keyboard's place stays in the bar, on the button that opened the panel.
-  if (controls.contains(document.activeElement)) menuButton.focus();
-  controls.classList.remove('open');
-  menuButton.setAttribute('aria-expanded', 'false');
-}
-// From the keyboard the panel opens with its first control focused (e.detail 0: no pointer).
+function closeControls() { showControls(false); }
 menuButton.addEventListener('click', (e) => {
-  if (controls.classList.contains('open')) closeControls();
-  else openControls(e.detail === 0);
+  const open = !controls.classList.contains('open');
+  showControls(open);
+  // From the keyboard (no pointer: e.detail 0) the first control takes the focus.
+  if (open && !e.detail) controls.querySelector('button:not([hidden])').focus();
 });
-// A touch or a click anywhere else closes it; a button in it that has done its work does too.
+// A touch or a click anywhere else closes it; so does a button in it that has done its work.
 window.addEventListener('pointerdown', (e) => {
-  if (!controls.contains(e.target) && e.target !== menuButton && !menuButton.contains(e.target)) closeControls();
+  if (!controls.contains(e.target) && !menuButton.contains(e.target)) closeControls();
 }, true);
 controls.addEventListener('click', (e) => {
   if (e.target.closest('button') && e.target.id !== 'mute') closeControls();

@@ -25,7 +25,6 @@ function browserKey(e) {
   // AltGr types a character (Windows reports it as Ctrl+Alt): that is a plain key.
   const altGr = e.getModifierState && e.getModifierState('AltGraph');
   if (!altGr && (e.ctrlKey || e.altKey)) {
-    if (modifierKeys.has(e.key)) return false;
     if (e.shiftKey && e.ctrlKey) return true;
     const key = chordKey(e);
     return !PROGRAM_CHORDS.some(([ctrl, alt, k]) => ctrl === e.ctrlKey && alt === e.altKey && k === key);
@@ -42,7 +41,7 @@ const modifierKeys = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'Ca
 // and the page keys; Esc goes back to the picture); the others still go to the program.
 function pageControls() {
   return [...document.querySelectorAll('#bar button, #bar input:not([type=file]), #bar [tabindex="0"]')]
-    .filter((el) => !el.disabled && el.getClientRects().length && getComputedStyle(el).visibility !== 'hidden');
+    .filter((el) => !el.disabled && el.getClientRects().length);
 }
 // The picture shows a focus ring when the keyboard brought the focus there, not a click or a tap.
 let focusByKeys = false;
@@ -52,10 +51,6 @@ canvas.addEventListener('focus', () => canvas.classList.toggle('keyboard-focus',
 canvas.addEventListener('blur', () => canvas.classList.remove('keyboard-focus'));
 // The game is the page's application: the keyboard begins on its picture.
 canvas.focus({ preventScroll: true });
-const CONTROL_KEYS = {
-  button: ['Enter', ' '],
-  range: ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Home', 'End', 'PageUp', 'PageDown'],
-};
 // Whether EL is one of the page's own controls: the bar's, or a key of the key bar.
 function onPageControl(el) {
   return !!el && el !== canvas && el !== document.body && (bar.contains(el) || keybar.contains(el));
@@ -87,8 +82,8 @@ function focusKey(e) {
     canvas.focus({ preventScroll: true });
     return true;
   }
-  const kind = el instanceof HTMLInputElement && el.type === 'range' ? 'range' : el.tagName === 'BUTTON' ? 'button' : el === notesLine ? 'button' : '';
-  return !!kind && CONTROL_KEYS[kind].includes(e.key);
+  // The slider's keys, and a button's (the notes take them too, and do nothing with them).
+  return el.type === 'range' ? /^(Arrow|Home$|End$|Page)/.test(e.key) : e.key === 'Enter' || e.key === ' ';
 }
 let printScreenDown = false;
 
