@@ -207,6 +207,7 @@ TEST(Credits, ATapLeavesTheCursorOnlyWhereAMouseIs) {
         for (int withCursor = 0; withCursor < 2; ++withCursor) {
             SimCase c;
             PutSettings(c, 0, 0);
+            c.Put("credits.tex", Lines(40));
             std::vector<std::string> options;
             if (!withCursor) options.push_back("--no-cursor");
             if (touchScreen) options.push_back("--touch-screen");
