@@ -102,6 +102,25 @@ run(async (t) => {
     await p.page.screenshot({ path: path.join(t.work, `${s.name.replace(/[^a-z0-9]+/gi, '-')}-menu.png`) });
     await p.page.touchscreen.tap(4, 4);
     if ((await p.centre('#export')).shown) fail(`${s.name}: a tap beside the open controls does not close them`);
+    // A keyboard on the phone: Shift+Tab from the picture to the menu button, Enter opens the
+    // controls with the first one focused, Tab walks them, and from the last back to the picture,
+    // which closes them.
+    if (s.width === 390) {
+      const focused = () => p.peek('document.activeElement && document.activeElement.id');
+      await p.peek('document.getElementById("screen").focus(), true');
+      await p.key('ShiftTab');
+      if ((await focused()) !== 'menu') fail(`on the phone Shift+Tab from the picture went to ${await focused()}, not the menu button`);
+      await p.key('Enter');
+      if ((await focused()) !== 'snapshot') fail(`Enter on the menu button put the focus on ${await focused()}, not the first control`);
+      const walked = [];
+      for (let i = 0; i < 10 && (await focused()) !== 'screen'; i++) {
+        await p.key('Tab');
+        walked.push(await focused());
+      }
+      if ((await focused()) !== 'screen' || walked[walked.length - 2] !== 'volume') fail(`Tab through the open controls walked ${walked.join(', ')}`);
+      if ((await p.centre('#export')).shown) fail('the controls stay open after the keyboard went back to the picture');
+      seen.push(`the phone's controls by the keyboard: ${walked.join(', ')}`);
+    }
     const file = path.join(t.work, `${s.name.replace(/[^a-z0-9]+/gi, '-')}.png`);
     await p.page.screenshot({ path: file });
 

@@ -20,6 +20,10 @@ menuButton.addEventListener('click', (e) => {
 window.addEventListener('pointerdown', (e) => {
   if (!controls.contains(e.target) && !menuButton.contains(e.target)) closeControls();
 }, true);
+// The keyboard leaving it (Tab from its last control back to the picture) closes it too.
+document.addEventListener('focusin', (e) => {
+  if (!controls.contains(e.target) && !menuButton.contains(e.target)) closeControls();
+});
 controls.addEventListener('click', (e) => {
   if (e.target.closest('button') && e.target.id !== 'mute') closeControls();
 });
