@@ -12,11 +12,11 @@ function showMessage(text, detail = '', progress = false) {
 class LoadError extends Error {}
 const RELOAD_HINT = 'Zkuste stránku načíst znovu.';
 
+// What has come so far, as the loading bar says it (the page itself shows 0 % from its first paint).
+let loadFigure = '0 %';
 // The program, fetched with its bytes counted for the bar and compiled as it comes, once: a
 // restart instantiates it again. Its size is the file's own (the build writes it into the page), as a
 // server that compresses it sends another length.
-// What has come so far, as the loading bar says it (the page itself shows 0 % from its first paint).
-let loadFigure = '0 %';
 function fetchProgram() {
   if (programModule) return programModule;
   const total = Number(document.documentElement.dataset.wasmBytes) || 0;
