@@ -69,4 +69,6 @@ run(async (t) => {
   await restarted('the pad\'s A');
   ok('after K the pad\'s A started the program again, and the held A did not act in the new run');
   p.check();
+}, {
+  without: { firefox: "a touch screen as puppeteer emulates it in Chromium, which Firefox's driver makes none of", webkit: "a touch screen, which WebKitWebDriver has not" },
 });

@@ -24,4 +24,6 @@ run(async (t) => {
   await p.waitFor('kvelin.state === "running" && kvelin.frames > 0', 'the program running again after back');
   p.check();
   ok('brought back from the back/forward cache, the page plays again without another press');
+}, {
+  without: { firefox: "puppeteer features that its BiDi side has not (UnsupportedOperation)", webkit: "a service worker taking the page, which the automation's MiniBrowser did not do here within 15 s" },
 });

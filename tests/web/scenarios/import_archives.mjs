@@ -171,4 +171,6 @@ run(async (t) => {
   q.check();
   p.check();
   ok('two imports picked 2 ms apart come in one after the other, with no word of another tab');
+}, {
+  without: { firefox: "puppeteer features that its BiDi side has not (UnsupportedOperation)", webkit: "puppeteer's browser and page (tabs, targets), which WebDriver has not" },
 });

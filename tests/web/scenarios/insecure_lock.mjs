@@ -41,4 +41,6 @@ run(async (t) => {
   a.check();
   b.check();
   ok('once the first tab\'s program has ended, the second one starts');
+}, {
+  without: { firefox: "a host name mapped to the test server (Chromium's --host-resolver-rules)", webkit: "a host name mapped to the test server (Chromium's --host-resolver-rules)" },
 });

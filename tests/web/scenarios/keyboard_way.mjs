@@ -113,4 +113,6 @@ run(async (t) => {
   if ((await p.readFile('kvelin.ini')).toString('latin1') !== sim.file('kvelin.ini').toString('latin1')) fail('the settings at the end differ from the simulated PC\'s');
   p.check();
   ok(`the tones of the whole run (${tones.length}) and the settings at the end are the simulated PC's: no key went astray`);
+}, {
+  without: { firefox: "puppeteer features that its BiDi side has not (UnsupportedOperation)", webkit: "puppeteer's browser and page (tabs, targets), which WebDriver has not" },
 });

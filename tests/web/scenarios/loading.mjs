@@ -73,4 +73,6 @@ run(async (t) => {
   } finally {
     server.kill();
   }
+}, {
+  without: { firefox: "puppeteer features that its BiDi side has not (UnsupportedOperation)", webkit: "puppeteer's browser and page (tabs, targets), which WebDriver has not" },
 });

@@ -39,4 +39,6 @@ run(async (t) => {
   if (scratchIn(after).length) fail(`after the killed renderer the storage holds ${scratchIn(after).join(', ')}`);
   q.check();
   ok(`hidden in the new-game menu, then the renderer killed: the storage holds ${after.map((n) => n.slice(8)).join(', ')}, no scratch file`);
+}, {
+  without: { firefox: "puppeteer features that its BiDi side has not (UnsupportedOperation)", webkit: "puppeteer's browser and page (tabs, targets), which WebDriver has not" },
 });

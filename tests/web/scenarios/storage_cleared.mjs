@@ -67,4 +67,6 @@ run(async (t) => {
   if (!saved.equals(sim.file('kvelin.ini'))) fail(`"Uložit soubory" gives kvelin.ini as ${JSON.stringify(saved.toString('latin1'))}, not the settings the menu left`);
   q.check();
   ok(`with the storage gone for good the game plays on ("${status}") and "Uložit soubory" gives its files`);
+}, {
+  without: { firefox: "puppeteer features that its BiDi side has not (UnsupportedOperation)", webkit: "a service worker taking the page, which the automation's MiniBrowser did not do here within 15 s" },
 });

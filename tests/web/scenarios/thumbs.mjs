@@ -152,4 +152,6 @@ run(async (t) => {
   if (whole.cut || whole.box.top < 0 || whole.box.right > 1024.5) fail(`the note above the bar is cut: ${JSON.stringify(whole)}`);
   p.check();
   ok(`on a 1024 x 640 laptop the note of ${whole.text.length} characters showed whole above the bar (${whole.box.width.toFixed(0)} x ${whole.box.height.toFixed(0)} px)`);
+}, {
+  without: { firefox: "a touch screen as puppeteer emulates it in Chromium, which Firefox's driver makes none of", webkit: "a touch screen, which WebKitWebDriver has not" },
 });
