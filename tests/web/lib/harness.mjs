@@ -67,8 +67,11 @@ function serve(root) {
     counts.set(name, (counts.get(name) || 0) + 1);
     log.push({ name, headers: req.headers });
     res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-    // Scripts the driver cannot put in the page itself go first in its head.
-    if (served.inject && file.endsWith('.html')) {
+    // Scripts the driver cannot put in the page itself go first in its head, when the page is
+    // opened: what the service worker fetches for its cache is the site's file as it is (the
+    // worker checks it against the site's own hashes).
+    const opened = !req.headers['sec-fetch-mode'] || req.headers['sec-fetch-mode'] === 'navigate';
+    if (served.inject && file.endsWith('.html') && opened) {
       res.end(fs.readFileSync(file, 'utf8').replace('<head>', `<head><script>${served.inject}</script>`));
       return;
     }

@@ -25,5 +25,5 @@ run(async (t) => {
   p.check();
   ok('brought back from the back/forward cache, the page plays again without another press');
 }, {
-  without: { firefox: "puppeteer features that its BiDi side has not (UnsupportedOperation)", webkit: "a service worker taking the page, which the automation's MiniBrowser did not do here within 15 s" },
+  without: { firefox: "puppeteer features that its BiDi side has not (UnsupportedOperation)", webkit: "puppeteer's browser and page (tabs, targets), which WebDriver has not" },
 });

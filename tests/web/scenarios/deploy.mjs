@@ -114,5 +114,5 @@ run(async (t) => {
   q.check();
   ok(`files of two builds are told as "${text}"; "Načíst hru znovu ze serveru" runs the whole build with the game files kept`);
 }, {
-  without: { webkit: "a service worker taking the page, which the automation's MiniBrowser did not do here within 15 s" },
+  without: { webkit: "puppeteer's browser and page (tabs, targets), which WebDriver has not" },
 });

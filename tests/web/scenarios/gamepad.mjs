@@ -124,5 +124,6 @@ run(async (t) => {
   p.check();
   ok('K quit with 0; the settings, the high score and the game record are the simulated PC\'s');
 }, {
-  without: { webkit: 'a touch screen, which WebKitWebDriver has not' },
+  without: { firefox: "a touch screen as puppeteer emulates it in Chromium, which Firefox's driver makes none of",
+    webkit: 'a touch screen, which WebKitWebDriver has not' },
 });

@@ -90,6 +90,7 @@ run(async (t) => {
   const steps = ['screenshot menu.png'];
   const sim = t.simulate([...steps, 'key k'], {});
   if (sim.rc !== 0) fail(`the simulated PC ended with ${sim.rc}: ${sim.stderr}`);
+  const touchable = t.engine !== 'firefox';
   // A touch screen with no mouse shows no cursor of the program's.
   const touchSim = t.simulate([...steps, 'key k'], { options: ['--touch-screen'] });
   if (touchSim.rc !== 0) fail(`the simulated PC ended with ${touchSim.rc}: ${touchSim.stderr}`);
@@ -99,14 +100,15 @@ run(async (t) => {
   for (const s of SCREENS) {
     if (!browsers.has(s.dpr)) browsers.set(s.dpr, await t.launch(`profile-${s.dpr}`, { pixelRatio: s.dpr }));
     // The browser's own pixel ratio: the page is not told another one (deviceScaleFactor 0).
-    // A phone's touch screen is not one that Firefox's driver makes (its pointer stays fine):
-    // the key bar that a coarse pointer brings is asked for by the address there.
-    const query = [s.whole && 'scale=whole', s.touch && t.engine === 'firefox' && 'keybar'].filter(Boolean).join('&');
+    // A phone's touch screen is not one that Firefox's driver makes (its pointer stays fine, and
+    // the program keeps its mouse, as the simulated PC with one): the key bar that a coarse
+    // pointer brings is asked for by the address there.
+    const query = [s.whole && 'scale=whole', s.touch && !touchable && 'keybar'].filter(Boolean).join('&');
     const p = await t.open(browsers.get(s.dpr), query ? `?${query}` : '',
       { touch: !!s.touch, viewport: { width: s.width, height: s.height, deviceScaleFactor: 0, isMobile: !!s.touch } });
     p.at(s.name);
     await p.started();
-    const shown = s.touch ? touchSim : sim;
+    const shown = s.touch && touchable ? touchSim : sim;
     await p.play(shown, steps);
     if (!s.touch) {
       const cursor = await p.peek('getComputedStyle(document.getElementById("screen")).cursor');
@@ -160,7 +162,7 @@ run(async (t) => {
     const p = await t.open(browsers.get(1), '', { touch: true, viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true } });
     p.at('a phone emulated at pixel ratio 3');
     await p.started();
-    await p.play(touchSim, steps);
+    await p.play(touchable ? touchSim : sim, steps);
     await p.peek('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true))))');
     const g = await p.peek(`(() => { const a = document.getElementById('area').getBoundingClientRect();
       const c = document.getElementById('screen').getBoundingClientRect(); return { aw: a.width, cw: c.width, ch: c.height }; })()`);

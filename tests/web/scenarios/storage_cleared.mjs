@@ -68,5 +68,5 @@ run(async (t) => {
   q.check();
   ok(`with the storage gone for good the game plays on ("${status}") and "Uložit soubory" gives its files`);
 }, {
-  without: { firefox: "puppeteer features that its BiDi side has not (UnsupportedOperation)", webkit: "a service worker taking the page, which the automation's MiniBrowser did not do here within 15 s" },
+  without: { firefox: "puppeteer features that its BiDi side has not (UnsupportedOperation)", webkit: "puppeteer's browser and page (tabs, targets), which WebDriver has not" },
 });

@@ -81,5 +81,6 @@ run(async (t) => {
   q.check();
   ok('without ?keybar the key bar came up at the first touch');
 }, {
-  without: { webkit: 'a touch screen, which WebKitWebDriver has not' },
+  without: { firefox: "a touch screen as puppeteer emulates it in Chromium, which Firefox's driver makes none of",
+    webkit: 'a touch screen, which WebKitWebDriver has not' },
 });

@@ -37,4 +37,6 @@ run(async (t) => {
   }
   p.check();
   ok('the next load runs the new build whole, from its cache alone, with the game directory as it was');
+}, {
+  without: { webkit: "its script put in the page before the page's own also when the service worker serves the page (WebDriver has no way to; the harness writes it into the page that its server sends)" },
 });
