@@ -22,6 +22,7 @@
 #include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_speech.h"
 
 namespace {
 
@@ -192,6 +193,7 @@ void BkWait(uint64_t untilUs, bool idle) {
 
 void BkExit(int code) {
     SdlAudioFinish();
+    SpeechFinish();
     TerminalRestore();
     SdlGamepadStop();
     SDL_Quit();
