@@ -72,7 +72,7 @@ const std::vector<Case> kCases = {
     {"new_game", "0\r\n0\r\n", 0, "key h\nwait 400\nscreenshot start.png\nkey Down\nwait 400\nscreenshot settings.png\nkey Up\nwait 400\nkey Up\nwait 400\nscreenshot back-item.png\nkey q\nwait 400\nscreenshot menu.png\n",
      {"Nová hra / START", "NASTAVENÍ / Nastavení hračů (údaje, aktivnost), jméno uvaděče ...",
       "START / Spustí zcela novou hru úplně od začátku", "ZPĚT DO MENU / Návrat zpět do hlavního menu", kMenuOpens}},
-    {"quick_quit", "0\r\n0\r\n", 0, "key k\n", {"Dekuji za spusteni programu / Kvelinada?", "Program skončil."}},
+    {"quick_quit", "0\r\n0\r\n", 0, "key k\n", {"Dekuji za spusteni programu / Kvelinada?"}},
 };
 
 TEST(Announcements, EachScreenAndChangeAsTheTraceRecordsThem) {
@@ -113,9 +113,8 @@ TEST(Announcements, CreditsTellEachLineOnceAsItScrollsIn) {
     }
     EXPECT_LT(told.find("Titulky"), told.find("Konec"));
     std::vector<Say> says = Says(r.trace);
-    ASSERT_GE(says.size(), 2u);
-    EXPECT_EQ(says.back().text, "Program skončil.");
-    EXPECT_EQ(says[says.size() - 2].text, "Dekuji za spusteni programu / Kvelinada?");
+    ASSERT_GE(says.size(), 1u);
+    EXPECT_EQ(says.back().text, "Dekuji za spusteni programu / Kvelinada?") << "the farewell, as the end comes";
 }
 
 TEST(Announcements, RepairQuestionIsToldAsTheTextScreenShowsIt) {

@@ -140,10 +140,7 @@ void ReaderFlush(bool graphics) {
     if (dueUs != kNone) Turn(graphics, BkNowUs(), true);
 }
 
-void ReaderEnd(bool graphics, int code) {
-    Turn(graphics, BkNowUs(), true);
-    BkAnnounce(code == 0 ? std::string("Program skončil.") : "Program skončil s kódem " + std::to_string(code) + ".");
-}
+void ReaderEnd(bool graphics) { Turn(graphics, BkNowUs(), true); }
 
 void ReaderResetForTests() {
     announcedPage.clear();

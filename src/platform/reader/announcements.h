@@ -16,8 +16,9 @@ void ReaderTurn(bool graphics, uint64_t nowUs);
 uint64_t ReaderDueUs();
 // The run ends now, before its time is up: what was held back is announced at once.
 void ReaderFlush(bool graphics);
-// The program ends with this code: what is left on the screen, then how it ended.
-void ReaderEnd(bool graphics, int code);
+// The program ends: what is left on the screen (the farewell, an error's report) is told at once.
+// How it ended is the backend's to tell, as its own end shows it (the page's status line).
+void ReaderEnd(bool graphics);
 void ReaderResetForTests();
 
 // The pieces of one announcement, for a backend that has one line for it (the simulated PC's

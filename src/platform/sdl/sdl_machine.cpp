@@ -193,6 +193,8 @@ void BkWait(uint64_t untilUs, bool idle) {
 
 void BkExit(int code) {
     SdlAudioFinish();
+    // Said as the page's status line says it.
+    SpeechSay(code == 0 ? std::string("Program skončil.") : "Program skončil chybou " + std::to_string(code) + ".");
     SpeechFinish();
     TerminalRestore();
     SdlGamepadStop();

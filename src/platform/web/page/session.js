@@ -18,6 +18,8 @@
 //   storageSaveAndWake(wakeUp, whole) writes what changed out, then wakeUp(1 or 0); erasures alone wait unless whole (web_storage.cpp, storage.js)
 //   storageFlushNow()                 writes the directory out at once, for a closing page (web_storage.cpp, storage.js)
 //   padTurn()                         a turn of the program: the pads are looked at when due (web_gamepad.cpp; set by gamepad.js)
+//   announce(text)                    what changed on the screen, for the live region (web_reader.cpp, reader.js)
+//   screenText(layer)                 the screen's texts and their places, for the text layer (web_reader.cpp, reader.js)
 
 // Every start is a fresh instance of the module, with its own session that its backend calls.
 let current = null;
@@ -198,7 +200,7 @@ function makeSession() {
       audio.mute();
     },
   };
-  return Object.assign(session, storageMethods);
+  return Object.assign(session, storageMethods, readerMethods);
 }
 
 // The browser's next turn, without a timer's clamping: a task of the highest priority where

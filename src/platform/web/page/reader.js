@@ -1,0 +1,76 @@
+// The screen as text for a screen reader: a transparent text layer over the canvas where each text is drawn, and a live region for what changes.
+//
+// The layer's texts lie on the picture where the program drew them, so that touch exploration
+// reads the text under the finger, and the browser's find and a select-all find them; they take
+// no pointer events, which stay the program's mouse. Nothing here runs but when the program's
+// screen changes, or the picture's place does.
+
+const readerLayer = document.createElement('div');
+readerLayer.id = 'screen-text';
+readerLayer.setAttribute('aria-label', 'Text obrazovky');
+readerLayer.setAttribute('role', 'document');
+Object.assign(readerLayer.style, {
+  position: 'absolute', overflow: 'hidden', pointerEvents: 'none', color: 'transparent',
+  fontFamily: 'sans-serif', lineHeight: '1', whiteSpace: 'pre', margin: '0',
+});
+const readerLive = document.createElement('div');
+readerLive.id = 'announcer';
+readerLive.setAttribute('role', 'status');
+readerLive.setAttribute('aria-live', 'polite');
+readerLive.setAttribute('aria-atomic', 'true');
+// Out of sight but in the accessibility tree.
+Object.assign(readerLive.style, {
+  position: 'absolute', width: '1px', height: '1px', overflow: 'hidden', clipPath: 'inset(50%)',
+  whiteSpace: 'nowrap', left: '0', top: '0',
+});
+canvas.after(readerLayer, readerLive);
+
+const reader = { said: '' };
+
+// The layer covers the canvas exactly, wherever the picture's fitting puts it.
+function placeReaderLayer() {
+  const s = canvas.style;
+  Object.assign(readerLayer.style, { left: s.left, top: s.top, width: s.width, height: s.height });
+  const h = parseFloat(s.height) || canvas.clientHeight;
+  readerLayer.style.setProperty('--kv-px', (h / PAGE_H) + 'px');
+}
+if (window.MutationObserver) new MutationObserver(placeReaderLayer).observe(canvas, { attributes: true, attributeFilter: ['style'] });
+
+// "graphics" or "text", then a text a line: "x1 y1 x2 y2 H TEXT" in page pixels.
+function showScreenText(layer) {
+  const lines = layer.split('\n');
+  // The text screen's 400 lines lie in the middle of the picture, as presentFrame puts them.
+  const top = lines[0] === 'text' ? (PAGE_H - 400) >> 1 : 0;
+  const texts = [];
+  for (let i = 1; i < lines.length; i++) {
+    const m = /^(-?\d+) (-?\d+) (-?\d+) (-?\d+) ([01]) (.*)$/.exec(lines[i]);
+    if (!m) continue;
+    const [x1, y1, x2, y2] = [m[1], m[2], m[3], m[4]].map(Number);
+    const el = document.createElement('span');
+    el.textContent = m[6];
+    const height = y2 - y1 + 1;
+    Object.assign(el.style, {
+      position: 'absolute', left: (x1 / PAGE_W * 100) + '%', top: ((y1 + top) / PAGE_H * 100) + '%',
+      width: ((x2 - x1 + 1) / PAGE_W * 100) + '%', height: (height / PAGE_H * 100) + '%',
+      fontSize: 'calc(var(--kv-px) * ' + Math.max(1, Math.round(height * 0.8)) + ')',
+    });
+    if (m[5] === '1') el.setAttribute('aria-current', 'true');
+    texts.push(el);
+  }
+  readerLayer.replaceChildren(...texts);
+  placeReaderLayer();
+}
+
+// A live region tells a text that differs from its last one: the same announcement again (a
+// screen come back as it was) gets a blank that is not heard.
+function announce(text) {
+  const said = text.split('\n').join('. ');
+  reader.said = reader.said === said ? said + '\u00a0' : said;
+  readerLive.textContent = reader.said;
+}
+
+// The session's part (see session.js): only the current run speaks and shows its text.
+const readerMethods = {
+  announce(text) { if (current === this && !this.abandoned) announce(text); },
+  screenText(layer) { if (current === this && !this.abandoned) showScreenText(layer); },
+};
