@@ -85,10 +85,19 @@ void Speak() {
     const int asked = AskedFor();
     if (asked == 0 || (asked < 0 && !ScreenReaderOn())) return GiveUp();
     char* error = nullptr;
-    // The address comes from SPEECHD_ADDRESS, or the user's own socket; a service not running is started.
-    SPDConnection* speech = spd_open2("kvelin", "main", "player", SPD_MODE_THREADED, nullptr, 1, &error);
+    // The address comes from SPEECHD_ADDRESS, or is the user's own socket, where a service not
+    // yet running is started; one named by the address is the player's to start.
+    const bool start = std::getenv("SPEECHD_ADDRESS") == nullptr;
+    SPDConnection* speech = spd_open2("kvelin", "main", "player", SPD_MODE_THREADED, nullptr, start, &error);
     if (!speech) {
-        if (asked == 1) std::fprintf(stderr, "kvelin: no speech: %s\n", error ? error : "speech-dispatcher cannot be reached");
+        if (asked == 1) {
+            // The library's report runs on with what its attempt to start a service said: its
+            // first sentence says why.
+            std::string why = error ? error : "speech-dispatcher cannot be reached";
+            const size_t end = why.find(". ");
+            if (end != std::string::npos) why.resize(end + 1);
+            std::fprintf(stderr, "kvelin: no speech: %s\n", why.c_str());
+        }
         std::free(error);
         return GiveUp();
     }
