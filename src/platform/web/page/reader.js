@@ -61,12 +61,17 @@ function showScreenText(layer) {
   placeReaderLayer();
 }
 
-// A live region tells a text that differs from its last one: the same announcement again (a
-// screen come back as it was) gets a blank that is not heard.
+// A line of the announcement a paragraph. A live region tells a text that differs from its last
+// one: the same announcement again (a screen come back as it was) gets a blank that is not heard.
 function announce(text) {
-  const said = text.split('\n').join('. ');
-  reader.said = reader.said === said ? said + '\u00a0' : said;
-  readerLive.textContent = reader.said;
+  const said = reader.said === text ? text + '\u00a0' : text;
+  reader.said = said;
+  readerLive.replaceChildren(...said.split('\n').map((line) => {
+    const p = document.createElement('p');
+    p.style.margin = '0';
+    p.textContent = line;
+    return p;
+  }));
 }
 
 // The session's part (see session.js): only the current run speaks and shows its text.
