@@ -26,6 +26,8 @@ Object.assign(readerLive.style, {
 canvas.after(readerLayer, readerLive);
 
 const reader = { said: '' };
+const readerMeasure = document.createElement('canvas').getContext('2d');
+readerMeasure.font = '100px sans-serif';
 
 // The layer covers the canvas exactly, wherever the picture's fitting puts it.
 function placeReaderLayer() {
@@ -48,11 +50,14 @@ function showScreenText(layer) {
     const [x1, y1, x2, y2] = [m[1], m[2], m[3], m[4]].map(Number);
     const el = document.createElement('span');
     el.textContent = m[6];
-    const height = y2 - y1 + 1;
+    const height = y2 - y1 + 1, size = Math.max(1, Math.round(height * 0.8));
+    // The browser's letters stretched across to the drawn text's width, so that a find's mark
+    // and a reader's focus cover what is drawn; measured off the page, with no layout.
+    const natural = readerMeasure.measureText(m[6]).width / 100 * size;
     Object.assign(el.style, {
       position: 'absolute', left: (x1 / PAGE_W * 100) + '%', top: ((y1 + top) / PAGE_H * 100) + '%',
-      width: ((x2 - x1 + 1) / PAGE_W * 100) + '%', height: (height / PAGE_H * 100) + '%',
-      fontSize: 'calc(var(--kv-px) * ' + Math.max(1, Math.round(height * 0.8)) + ')',
+      height: (height / PAGE_H * 100) + '%', fontSize: 'calc(var(--kv-px) * ' + size + ')',
+      transformOrigin: '0 0', transform: natural > 0 ? 'scaleX(' + ((x2 - x1 + 1) / natural).toFixed(4) + ')' : '',
     });
     if (m[5] === '1') el.setAttribute('aria-current', 'true');
     texts.push(el);
