@@ -6,6 +6,10 @@
 # SDL disk audio driver that records the sound writes lines of its own there, which are not ours).
 . "$(dirname "$0")/lib.sh" "$@"
 
+if ! ldd "$game/kvelin" | grep -q libspeechd; then
+  ok "skipped: this build's window has no speech (libspeechd-dev was missing when it was built)"
+  exit 0
+fi
 listener=$(dirname "$realcheck")/ssip_listener
 [ -x "$listener" ] || fail "no $listener"
 start_display

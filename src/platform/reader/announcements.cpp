@@ -26,74 +26,71 @@ uint64_t seenGeneration = 0;        // the graphics texts last looked at
 bool seenGraphics = false;
 std::string layerSent;              // what the text layer shows
 
-// A text still there, or moved up (a scrolling screen), is the same text.
-std::vector<bool> Unmatched(const std::vector<ScreenText>& now, const std::vector<ScreenText>& before, int& matched) {
-    std::vector<bool> taken(before.size(), false), unmatched(now.size(), true);
-    matched = 0;
-    for (size_t i = 0; i < now.size(); ++i)
-        for (size_t j = 0; j < before.size(); ++j) {
-            if (taken[j] || before[j].text != now[i].text) continue;
-            if (std::abs(before[j].x1 - now[i].x1) > 2 || now[i].y1 > before[j].y1 + 2) continue;
-            taken[j] = true;
-            unmatched[i] = false;
+// Marks the texts that were not there before: a text still there, or moved up (a scrolling
+// screen), is the same text. Returns how many were there.
+int MarkNew(std::vector<ScreenText>& now, const std::vector<ScreenText>& before) {
+    std::vector<unsigned char> taken(before.size(), 0);
+    int matched = 0;
+    for (ScreenText& t : now) {
+        t.fresh = true;
+        for (size_t j = 0; j < before.size() && t.fresh; ++j) {
+            if (taken[j] || before[j].text != t.text) continue;
+            if (std::abs(before[j].x1 - t.x1) > 2 || t.y1 > before[j].y1 + 2) continue;
+            taken[j] = 1;
+            t.fresh = false;
             ++matched;
-            break;
         }
-    return unmatched;
-}
-
-// The blanks that pad a text on the screen are not said.
-std::string Trimmed(const std::string& s) {
-    const size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-std::string Joined(const std::vector<std::string>& parts, const char* between) {
-    std::string out;
-    for (const std::string& whole : parts) {
-        const std::string p = Trimmed(whole);
-        if (p.empty()) continue;
-        if (!out.empty()) out += between;
-        out += p;
     }
-    return out;
+    return matched;
+}
+
+// Adds a piece after the others, between them the separator; an empty piece adds nothing.
+void AddPiece(std::string& out, const std::string& piece, const char* between) {
+    if (piece.empty()) return;
+    if (!out.empty()) out += between;
+    out += piece;
+}
+
+// A text as said: UTF-8, without the blanks that pad it on the screen.
+std::string Said(const std::string& cp852) {
+    const size_t first = cp852.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return Cp852ToUtf8(std::string_view(cp852).substr(first, cp852.find_last_not_of(' ') - first + 1));
 }
 
 std::string FocusText(const std::vector<ScreenText>& texts) {
-    std::vector<std::string> parts;
+    std::string out;
     for (const ScreenText& t : texts)
-        if (t.highlighted) parts.push_back(Cp852ToUtf8(t.text));
-    return Joined(parts, ": ");
+        if (t.highlighted) AddPiece(out, Said(t.text), ": ");
+    return out;
 }
 
 // The texts of one line that lie outside the highlight.
 std::string LineText(const std::vector<ScreenText>& texts, int line) {
-    std::vector<std::string> parts;
+    std::string out;
     for (const ScreenText& t : texts)
-        if (t.line == line && !t.highlighted) parts.push_back(Cp852ToUtf8(t.text));
-    return Joined(parts, " ");
+        if (t.line == line && !t.highlighted) AddPiece(out, Said(t.text), " ");
+    return out;
 }
 
-std::string Compose(const std::vector<ScreenText>& now, bool graphics, std::string& focus) {
-    int matched = 0;
-    std::vector<bool> unmatched = Unmatched(now, graphics ? announcedPage : announcedText, matched);
+std::string Compose(std::vector<ScreenText>& now, bool graphics, std::string& focus) {
+    const int matched = MarkNew(now, graphics ? announcedPage : announcedText);
     focus = FocusText(now);
     const bool opened = matched * 2 < static_cast<int>(now.size());
-    std::vector<std::string> parts;
+    std::string say;
     if (!focus.empty() && opened) {
-        if (!now.front().highlighted) parts.push_back(LineText(now, now.front().line));
-        parts.push_back(focus);
-        return Joined(parts, "\n");
+        if (!now.front().highlighted) say = LineText(now, now.front().line);
+        AddPiece(say, focus, "\n");
+        return say;
     }
-    if (focus != announcedFocus) parts.push_back(focus);
+    if (focus != announcedFocus) say = focus;
     int lastLine = -1;
-    for (size_t i = 0; i < now.size(); ++i) {
-        if (!unmatched[i] || now[i].highlighted || now[i].line == lastLine) continue;
-        lastLine = now[i].line;
-        parts.push_back(LineText(now, lastLine));
+    for (const ScreenText& t : now) {
+        if (!t.fresh || t.highlighted || t.line == lastLine) continue;
+        lastLine = t.line;
+        AddPiece(say, LineText(now, lastLine), "\n");
     }
-    return Joined(parts, "\n");
+    return say;
 }
 
 // The page's text layer: a text a line, "x1 y1 x2 y2 highlighted text" in screen pixels.

@@ -12,23 +12,30 @@ struct Box {
     int x1, y1, x2, y2;
 };
 
-struct KeptText {
-    std::string text;
-    Box box;
-};
-
-std::vector<KeptText> kept;  // the graphics page's texts, in the order drawn
+// The graphics page's texts, in the order drawn (of the same type as what ScreenTexts hands out:
+// one kind of list is less code on the page).
+std::vector<ScreenText> kept;
 bool highlightShown = false;
 Box highlight{};
 uint64_t generation = 1;
 
-int MidX(const Box& b) { return (b.x1 + b.x2) / 2; }
-int MidY(const Box& b) { return (b.y1 + b.y2) / 2; }
+int MidX(const ScreenText& t) { return (t.x1 + t.x2) / 2; }
+int MidY(const ScreenText& t) { return (t.y1 + t.y2) / 2; }
 bool Holds(const Box& outer, int x, int y) { return x >= outer.x1 && x <= outer.x2 && y >= outer.y1 && y <= outer.y2; }
-bool Overlap(const Box& a, const Box& b) { return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2; }
-// Bold and shadowed texts are drawn twice, a pixel or two apart.
-bool SamePlace(const Box& a, const Box& b) {
-    return std::abs(a.x1 - b.x1) <= 2 && std::abs(a.y1 - b.y1) <= 2 && std::abs(a.x2 - b.x2) <= 2;
+
+// Takes the texts that gone says are gone; true when any was.
+template <class Gone>
+bool TakeTexts(Gone gone) {
+    size_t left = 0;
+    for (size_t i = 0; i < kept.size(); ++i)
+        if (!gone(kept[i])) {
+            if (left != i) kept[left] = std::move(kept[i]);
+            ++left;
+        }
+    if (left == kept.size()) return false;
+    kept.resize(left);
+    ++generation;
+    return true;
 }
 
 }  // namespace
@@ -44,33 +51,25 @@ void MarkHighlight(int x1, int y1, int x2, int y2) {
 
 void NoteTextDrawn(const std::string& cp852, int x1, int y1, int x2, int y2, int colour,
                    int clipX1, int clipY1, int clipX2, int clipY2) {
-    const Box b{x1, y1, x2, y2};
-    const Box clip{clipX1, clipY1, clipX2, clipY2};
     if (colour == 0) {
         // Black on the black page wipes the text where it was drawn.
-        auto gone = std::remove_if(kept.begin(), kept.end(),
-                                   [&](const KeptText& k) { return k.text == cp852 && Overlap(k.box, b); });
-        if (gone != kept.end()) {
-            kept.erase(gone, kept.end());
-            ++generation;
-        }
+        TakeTexts([&](const ScreenText& k) {
+            return k.text == cp852 && k.x1 <= x2 && x1 <= k.x2 && k.y1 <= y2 && y1 <= k.y2;
+        });
         return;
     }
-    if (!Holds(clip, MidX(b), MidY(b))) return;
-    for (const KeptText& k : kept)
-        if (k.text == cp852 && SamePlace(k.box, b)) return;
-    kept.push_back({cp852, b});
+    const Box clip{clipX1, clipY1, clipX2, clipY2};
+    if (!Holds(clip, (x1 + x2) / 2, (y1 + y2) / 2)) return;
+    // Bold and shadowed texts are drawn twice, a pixel or two apart.
+    for (const ScreenText& k : kept)
+        if (k.text == cp852 && std::abs(k.x1 - x1) <= 2 && std::abs(k.y1 - y1) <= 2 && std::abs(k.x2 - x2) <= 2) return;
+    kept.push_back({cp852, x1, y1, x2, y2});
     ++generation;
 }
 
 void NoteAreaPainted(int x1, int y1, int x2, int y2) {
     const Box area{x1, y1, x2, y2};
-    auto gone = std::remove_if(kept.begin(), kept.end(),
-                               [&](const KeptText& k) { return Holds(area, MidX(k.box), MidY(k.box)); });
-    if (gone != kept.end()) {
-        kept.erase(gone, kept.end());
-        ++generation;
-    }
+    TakeTexts([&](const ScreenText& k) { return Holds(area, MidX(k), MidY(k)); });
     if (highlightShown && Holds(area, highlight.x1, highlight.y1) && Holds(area, highlight.x2, highlight.y2)) {
         highlightShown = false;
         ++generation;
@@ -93,6 +92,14 @@ void ScreenTextResetForTests() {
 }
 
 namespace {
+
+// An insertion sort, stable: a screen holds a few dozen texts, and this is far less code than
+// the library's stable sort (the page's download).
+template <class Before>
+void SortKeepingOrder(std::vector<ScreenText>& texts, Before before) {
+    for (size_t i = 1; i < texts.size(); ++i)
+        for (size_t j = i; j > 0 && before(texts[j], texts[j - 1]); --j) std::swap(texts[j], texts[j - 1]);
+}
 
 std::vector<ScreenText> TextScreenRows() {
     std::vector<ScreenText> rows;
@@ -120,13 +127,10 @@ std::vector<ScreenText> ScreenTexts(bool graphics) {
         for (size_t i = 0; i < out.size(); ++i) out[i].line = static_cast<int>(i);
         return out;
     }
-    for (const KeptText& k : kept)
-        out.push_back({k.text, k.box.x1, k.box.y1, k.box.x2, k.box.y2,
-                       highlightShown && Holds(highlight, MidX(k.box), MidY(k.box)), 0});
+    out = kept;
+    for (ScreenText& t : out) t.highlighted = highlightShown && Holds(highlight, MidX(t), MidY(t));
     // Texts whose middles lie closer than half the lower one's height share a line.
-    std::stable_sort(out.begin(), out.end(), [](const ScreenText& a, const ScreenText& b) {
-        return a.y1 + a.y2 < b.y1 + b.y2;
-    });
+    SortKeepingOrder(out, [](const ScreenText& a, const ScreenText& b) { return a.y1 + a.y2 < b.y1 + b.y2; });
     int line = -1, lineMid = 0, lineHalf = 0;
     for (ScreenText& t : out) {
         const int mid = (t.y1 + t.y2) / 2, half = std::max(2, (t.y2 - t.y1 + 1) / 2);
@@ -137,7 +141,7 @@ std::vector<ScreenText> ScreenTexts(bool graphics) {
         }
         t.line = line;
     }
-    std::stable_sort(out.begin(), out.end(), [](const ScreenText& a, const ScreenText& b) {
+    SortKeepingOrder(out, [](const ScreenText& a, const ScreenText& b) {
         return a.line != b.line ? a.line < b.line : a.x1 < b.x1;
     });
     return out;

@@ -7,12 +7,14 @@
 #include <vector>
 
 // A text on the screen: CP852, its box in screen pixels (edges included), whether it lies in the
-// highlight, and the number of the visual line it belongs to (0 the top one).
+// highlight, and the number of the visual line it belongs to (0 the top one). fresh is the
+// announcements' own mark: not there when they last told the screen.
 struct ScreenText {
     std::string text;
     int x1, y1, x2, y2;
     bool highlighted = false;
     int line = 0;
+    bool fresh = false;
 };
 
 // The graphics library's part. A text drawn in black wipes the same text where it lies; a text

@@ -49,6 +49,9 @@ foreach(target kv_program kv_images kv_confont kv_backend_web kvelin)
   target_compile_options(${target} PRIVATE -Oz -flto -fno-rtti)
 endforeach()
 target_compile_options(kv_platform PRIVATE -O2 -flto -fno-rtti)
+# What a screen reader is told runs when the screen has changed, not per pixel: built for size.
+file(GLOB READER_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/reader/*.cpp)
+set_source_files_properties(${READER_SOURCES} TARGET_DIRECTORY kv_platform PROPERTIES COMPILE_OPTIONS -Oz)
 target_link_options(kvelin PRIVATE -O2 -flto)
 # The program's waits unwind to the browser (ASYNCIFY); each start is a fresh instance of the
 # module, so that a restart begins with every global at zero; the page's own code follows the

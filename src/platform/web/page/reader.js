@@ -5,25 +5,9 @@
 // no pointer events, which stay the program's mouse. Nothing here runs but when the program's
 // screen changes, or the picture's place does.
 
-const readerLayer = document.createElement('div');
-readerLayer.id = 'screen-text';
-readerLayer.setAttribute('aria-label', 'Text obrazovky');
-readerLayer.setAttribute('role', 'document');
-Object.assign(readerLayer.style, {
-  position: 'absolute', overflow: 'hidden', pointerEvents: 'none', color: 'transparent',
-  fontFamily: 'sans-serif', lineHeight: '1', whiteSpace: 'pre', margin: '0',
-});
-const readerLive = document.createElement('div');
-readerLive.id = 'announcer';
-readerLive.setAttribute('role', 'status');
-readerLive.setAttribute('aria-live', 'polite');
-readerLive.setAttribute('aria-atomic', 'true');
-// Out of sight but in the accessibility tree.
-Object.assign(readerLive.style, {
-  position: 'absolute', width: '1px', height: '1px', overflow: 'hidden', clipPath: 'inset(50%)',
-  whiteSpace: 'nowrap', left: '0', top: '0',
-});
-canvas.after(readerLayer, readerLive);
+// Both lie beside the canvas in index.html; the layer is laid over it here.
+const readerLayer = document.getElementById('screen-text');
+const readerLive = document.getElementById('announcer');
 
 const reader = { said: '' };
 const readerMeasure = document.createElement('canvas').getContext('2d');
@@ -55,9 +39,9 @@ function showScreenText(layer) {
     // and a reader's focus cover what is drawn; measured off the page, with no layout.
     const natural = readerMeasure.measureText(m[6]).width / 100 * size;
     Object.assign(el.style, {
-      position: 'absolute', left: (x1 / PAGE_W * 100) + '%', top: ((y1 + top) / PAGE_H * 100) + '%',
+      left: (x1 / PAGE_W * 100) + '%', top: ((y1 + top) / PAGE_H * 100) + '%',
       height: (height / PAGE_H * 100) + '%', fontSize: 'calc(var(--kv-px) * ' + size + ')',
-      transformOrigin: '0 0', transform: natural > 0 ? 'scaleX(' + ((x2 - x1 + 1) / natural).toFixed(4) + ')' : '',
+      transform: natural > 0 ? 'scaleX(' + ((x2 - x1 + 1) / natural).toFixed(4) + ')' : '',
     });
     if (m[5] === '1') el.setAttribute('aria-current', 'true');
     texts.push(el);
@@ -73,7 +57,6 @@ function announce(text) {
   reader.said = said;
   readerLive.replaceChildren(...said.split('\n').map((line) => {
     const p = document.createElement('p');
-    p.style.margin = '0';
     p.textContent = line;
     return p;
   }));
