@@ -123,12 +123,20 @@ void Speak() {
 void SpeechSay(const std::string& utf8) {
     std::lock_guard<std::mutex> hold(lock);
     if (gone) return;
-    waiting.push_back(utf8);
-    changed.notify_all();
     if (!started) {
+        // Off for certain, with no thread started: refused, or not asked for with no desktop bus
+        // to say whether a screen reader is on.
+        const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        const int asked = AskedFor();
+        if (asked == 0 || (asked < 0 && (!bus || !*bus))) {
+            gone = true;
+            return;
+        }
         started = true;
         std::thread(Speak).detach();
     }
+    waiting.push_back(utf8);
+    changed.notify_all();
 }
 
 void SpeechFinish() {
