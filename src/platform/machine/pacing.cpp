@@ -141,15 +141,17 @@ uint64_t UserWaitEndUs(uint64_t untilUs, uint64_t nowUs) {
 
 void PaceIdleTurn() {
     uint64_t now = BkNowUs();
-    // The screen stands as the program waits: a screen reader hears what changed.
-    ReaderTurn(displayMode == DisplayMode::Graphics, now);
+    // The screen stands as the program waits: a screen reader hears what changed, once the
+    // picture is on its way (telling it never delays the picture).
     if (WindowOpen() && pictureChanged) {
         if (lastPresentSlot != kNoSlot && SlotOf(now) <= lastPresentSlot) {
             BkWait(NextRefresh(now), false);
         }
         PresentNow();
+        ReaderTurn(displayMode == DisplayMode::Graphics, BkNowUs());
         return;
     }
+    ReaderTurn(displayMode == DisplayMode::Graphics, now);
     if (WindowOpen() && displayMode == DisplayMode::Text) PresentIfChanged();
     BkWait(NextRefresh(BkNowUs()), true);
 }

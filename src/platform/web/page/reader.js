@@ -9,7 +9,9 @@
 const readerLayer = document.getElementById('screen-text');
 const readerLive = document.getElementById('announcer');
 
-const reader = { said: '' };
+// What the program handed over last, put on the page once it has let the browser have its turn
+// (a microtask: after the wait that shows the picture, so the picture never waits for the text).
+const reader = { said: '', layer: null, say: null, planned: false };
 const readerMeasure = document.createElement('canvas').getContext('2d');
 readerMeasure.font = '100px sans-serif';
 
@@ -62,8 +64,29 @@ function announce(text) {
   }));
 }
 
-// The session's part (see session.js): only the current run speaks and shows its text.
+function readerUpdate() {
+  reader.planned = false;
+  if (reader.layer !== null) showScreenText(reader.layer);
+  if (reader.say !== null) announce(reader.say);
+  reader.layer = reader.say = null;
+}
+function readerPlan() {
+  if (reader.planned) return;
+  reader.planned = true;
+  queueMicrotask(readerUpdate);
+}
+
+// The session's part (see session.js): only the current run speaks and shows its text. Two
+// announcements before the page's turn are both told, the later after the earlier.
 const readerMethods = {
-  announce(text) { if (current === this && !this.abandoned) announce(text); },
-  screenText(layer) { if (current === this && !this.abandoned) showScreenText(layer); },
+  announce(text) {
+    if (current !== this || this.abandoned) return;
+    reader.say = reader.say === null ? text : reader.say + '\n' + text;
+    readerPlan();
+  },
+  screenText(layer) {
+    if (current !== this || this.abandoned) return;
+    reader.layer = layer;
+    readerPlan();
+  },
 };
