@@ -6,6 +6,7 @@
 // scroll in, the text screen's new rows, the go-to prompt's entry).
 #include "platform/reader/announcements.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/backend.h"

@@ -2,6 +2,7 @@
 #include "platform/reader/screen_text.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/console/textscreen.h"
 #include "platform/reader.h"
