@@ -9,8 +9,8 @@
 const readerLayer = document.getElementById('screen-text');
 const readerLive = document.getElementById('announcer');
 
-// What the program handed over last, put on the page once it has let the browser have its turn
-// (a microtask: after the wait that shows the picture, so the picture never waits for the text).
+// What the program handed over last, put on the page at the next animation frame, after the
+// picture's own (requested before it): the picture never waits for the text.
 const reader = { said: '', layer: null, say: null, planned: false };
 const readerMeasure = document.createElement('canvas').getContext('2d');
 readerMeasure.font = '100px sans-serif';
@@ -73,15 +73,16 @@ function readerUpdate() {
 function readerPlan() {
   if (reader.planned) return;
   reader.planned = true;
-  queueMicrotask(readerUpdate);
+  requestAnimationFrame(readerUpdate);
 }
 
 // The session's part (see session.js): only the current run speaks and shows its text. Two
-// announcements before the page's turn are both told, the later after the earlier.
+// announcements before the next frame are both told, the later after the earlier; a hidden page
+// (no frames) keeps only the last.
 const readerMethods = {
   announce(text) {
     if (current !== this || this.abandoned) return;
-    reader.say = reader.say === null ? text : reader.say + '\n' + text;
+    reader.say = reader.say === null || document.hidden ? text : reader.say + '\n' + text;
     readerPlan();
   },
   screenText(layer) {
