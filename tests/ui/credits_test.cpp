@@ -199,6 +199,27 @@ TEST(Credits, TheColumnClipsLongLinesAndTheHintShowsFromTheStart) {
     EXPECT_LT(std::abs(l - rt), (l + rt) / 5);
 }
 
+// A finger on the scrolling credits: the program's cursor shows where it touched, except on a
+// touch screen with no mouse, which draws no cursor at all.
+TEST(Credits, ATapLeavesTheCursorOnlyWhereAMouseIs) {
+    for (bool touchScreen : {false, true}) {
+        std::string shots[2];
+        for (int withCursor = 0; withCursor < 2; ++withCursor) {
+            SimCase c;
+            PutSettings(c, 0, 0);
+            c.Put("credits.tex", Lines(40));
+            std::vector<std::string> options;
+            if (!withCursor) options.push_back("--no-cursor");
+            if (touchScreen) options.push_back("--touch-screen");
+            SimResult r = c.Run("key End\nkey Enter\nwait 300\ntap 320 200\nwait 100\nscreenshot a.png\n", options);
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            shots[withCursor] = c.Get("a.png");
+            ASSERT_FALSE(shots[withCursor].empty());
+        }
+        EXPECT_EQ(shots[0] != shots[1], !touchScreen) << (touchScreen ? "a touch screen" : "a mouse");
+    }
+}
+
 TEST(Credits, MissingOrUnreadableFileEndsThemAndTheQuitGoesOn) {
     struct Case {
         std::string name;

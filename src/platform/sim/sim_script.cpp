@@ -267,13 +267,16 @@ void RunAction(const Action& a) {
         }
         break;
     case ActKind::Mouse:
+        MouseDevMouseSeen();
         MouseDevMove(a.x, a.y);
         break;
     case ActKind::Buttons:
+        MouseDevMouseSeen();
         MouseDevButtons(a.mask);
         break;
     case ActKind::Click:
         // The device remembers the press until the next sample, so both halves count as one click.
+        MouseDevMouseSeen();
         MouseDevButtons(1);
         MouseDevButtons(0);
         break;

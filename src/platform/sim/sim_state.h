@@ -16,6 +16,7 @@ struct SimOptions {
     std::string adapter = "vga";
     uint64_t maxTimeMs = 3600000;
     bool cursorInShots = true;
+    bool touchScreen = false;        // a touch screen and no mouse until the script moves one
     struct Fault {
         int op;            // a FileOp, as int
         std::string name;  // upper-cased

@@ -15,6 +15,7 @@ const area = document.getElementById('area');
 const statusLine = document.getElementById('status');
 const restartButton = document.getElementById('restart');
 const keybar = document.getElementById('keybar');
+const bar = document.getElementById('bar');  // the page's own controls, the status line and the notes
 // What the page says on the picture's place while there is no picture: loading, or why not.
 const message = document.getElementById('message');
 const messageText = document.getElementById('message-text');

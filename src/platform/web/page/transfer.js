@@ -200,7 +200,27 @@ async function gameFiles() {
   return out;
 }
 
+// The export holds what the player has set: a running program first saves what hiding the page
+// would have it save (the settings as set in the menu), then the files are packed.
+const EXPORT_SAVE_MOST_MS = 1500;
+function suspendSaved() {
+  const run = current;
+  return new Promise((resolve) => (run && diag.state === 'running' ? run.suspendThen(EXPORT_SAVE_MOST_MS, resolve) : resolve()));
+}
+
+let exporting = false;
 exportButton.addEventListener('click', async () => {
+  if (exporting) return;
+  exporting = true;
+  try {
+    await suspendSaved();
+    await exportFiles();
+  } finally {
+    exporting = false;
+  }
+});
+
+async function exportFiles() {
   const files = await gameFiles();
   if (!files.length) {
     showFilesNote('Hra zatím nemá žádné soubory k uložení.');
@@ -215,7 +235,7 @@ exportButton.addEventListener('click', async () => {
   a.remove();
   setTimeout(() => URL.revokeObjectURL(url), 60000);
   showFilesNote(`Soubory hry (${files.map((f) => f.name).join(', ')}) jsou uloženy v ${TRANSFER_NAME}.`);
-});
+}
 
 // ---- import ----
 // The store of IndexedDB that the page's file system keeps the directory in.
