@@ -111,13 +111,19 @@ run(async (t) => {
   let last = await p.peek(LIVE);
   await p.key('Enter');
   const heard = [];
+  // The live region takes the farewell at the page's next frame, which may come after the end.
+  const farewell = simSays[simSays.length - 1];
+  let endedAt = 0;
   for (const end = Date.now() + 20000; ;) {
     const now = await p.peek(`({ live: ${LIVE}, state: kvelin.state })`);
     if (now.live !== last) {
       last = now.live;
       heard.push(...now.live.split(' / '));
     }
-    if (now.state === 'ended') break;
+    if (now.state === 'ended') {
+      endedAt = endedAt || Date.now();
+      if (now.live === farewell || Date.now() > endedAt + 3000) break;
+    }
     if (Date.now() > end) fail('the credits did not end within 20 s');
     await new Promise((r) => setTimeout(r, 20));
   }
