@@ -8,6 +8,8 @@ clang libclang-rt-14-dev valgrind desktop-file-utils appstream appstream-compose
 # The window's speech: speech-dispatcher's client library, and the bus that tells whether the
 # desktop's screen reader is on.
 pkgs="$pkgs libspeechd-dev libdbus-1-dev"
+# The window hears of the screen's mode changing through RandR; its scenario changes the mode with xrandr.
+pkgs="$pkgs libxrandr-dev x11-xserver-utils"
 # The snapshot's test on a folder without hard links mounts a FAT image through FUSE.
 pkgs="$pkgs dosfstools fusefat"
 # The web page: emscripten with its prebuilt system libraries, its optimiser, the JavaScript

@@ -253,4 +253,34 @@ TEST(Credits, MissingOrUnreadableFileEndsThemAndTheQuitGoesOn) {
     }
 }
 
+// A host clock that steps back (one that is set, a virtual machine's) holds the machine's clock
+// until it has caught up: the credits run all their passes, one frame each but the pass held,
+// and end, also when the step goes back past the run's start.
+TEST(Credits, AClockThatStepsBackHoldsThePassAndTheCreditsEnd) {
+    const std::vector<int> steps = {500, 20000};
+    for (int backMs : steps) {
+        SimCase c;
+        SimResult r = RunCredits(c, Lines(3), "\nwait 2700\nclock back " + std::to_string(backMs), {"--max-time", "120000"});
+        ASSERT_EQ(r.exitCode, 0) << backMs << " ms back\n" << r.err;
+        double steppedAt = FirstEventAt(r.trace, "clock back");
+        ASSERT_GT(steppedAt, 0) << backMs;
+        if (backMs == 20000) {
+            ASSERT_LT(steppedAt, backMs) << "the step does not go back past the run's start";
+        }
+        std::vector<double> ticks = TickTimes(r.trace);
+        ASSERT_EQ(static_cast<int>(ticks.size()), PassesFor(3)) << backMs;
+        int held = 0;
+        for (size_t i = 1; i < ticks.size(); ++i) {
+            double pass = ticks[i] - ticks[i - 1];
+            if (pass > 20) {
+                ++held;
+                EXPECT_NEAR(pass, backMs + 16.667, 17) << backMs << ": the held pass";
+            } else {
+                EXPECT_NEAR(pass, 16.667, 0.01) << backMs << ": pass " << i;
+            }
+        }
+        EXPECT_EQ(held, 1) << backMs;
+    }
+}
+
 }  // namespace

@@ -27,6 +27,7 @@ struct SimOptions {
 
 extern SimOptions simOptions;
 extern uint64_t simNowUs;  // the virtual clock
+extern uint64_t simClockBackUs;  // how far the script has stepped the host's clock back (clock back MS)
 void SimClockReset();      // the clock back to 0
 
 // ---- the command line ----

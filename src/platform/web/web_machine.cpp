@@ -100,8 +100,7 @@ void WebEndRun(int code) {
 }
 
 uint64_t BkNowUs() {
-    double us = (NowMs() - clockOriginMs) * 1000.0;
-    return us > 0 ? static_cast<uint64_t>(us) : 0;
+    return SteadyClockUs(static_cast<int64_t>((NowMs() - clockOriginMs) * 1000.0));
 }
 
 void BkPollInput() {

@@ -118,7 +118,17 @@ function start() {
           receive(instance);
         }, (e) => {
           console.log('kvelin: ' + e);
-          session.failed(e instanceof LoadError ? e.message : 'Hru se nepodařilo spustit. ' + RELOAD_HINT);
+          if (e instanceof LoadError) {
+            session.failed(e.message);
+            return;
+          }
+          // A program that does not fit its kvelin.js is a deploy that was half done when the
+          // page loaded, and a reload from the worker's copy would not mend it.
+          session.failed(e instanceof WebAssembly.LinkError
+            ? 'Hru se nepodařilo spustit: soubory kvelin.js a kvelin.wasm jsou ze dvou různých verzí hry. ' +
+              'Načtěte ji znovu ze serveru; soubory hry (nastavení a rekord) zůstanou.'
+            : 'Hru se nepodařilo spustit. ' + RELOAD_HINT);
+          offerFreshSite();
         });
       return {};
     },
@@ -172,6 +182,17 @@ document.getElementById('snapshot').addEventListener('click', snapshot);
 window.addEventListener('pagehide', () => {
   if (current && diag.state === 'running') current.leave();
 });
+// A page that the browser kept in its back/forward cache comes back with the program that the
+// leaving ended (or is ending, once the page runs again): it starts again, as a player coming
+// back expects of a page, not after another press.
+window.addEventListener('pageshow', (e) => {
+  if (!e.persisted || !current || !current.leaving) return;
+  const again = () => {
+    if (diag.state === 'running') setTimeout(again, 20);
+    else if (diag.state === 'ended') startWithLock();
+  };
+  again();
+});
 // Out of sight, a page may be discarded, or its browser closed or killed, with no pagehide:
 // what the break would save is saved now, and the program goes on. Back in view, the sound
 // that the system stopped meanwhile comes back.
@@ -198,7 +219,7 @@ function startHeld(release) {
 }
 // ASKED: the lock asked for already (the first run's, asked for at the page's start).
 function startWithLock(asked = null) {
-  if (!(navigator.locks && navigator.locks.request)) {
+  if (!tabLocks) {
     start();
     return;
   }
@@ -223,6 +244,6 @@ function startWithLock(asked = null) {
 takeOverButton.addEventListener('click', () => {
   takeOverButton.disabled = true;
   messageDetail.textContent = 'Čeká se, až ji v druhé záložce zavřete nebo ukončíte…';
-  navigator.locks.request(LOCK_NAME, () => startHolding());
+  tabLocks.request(LOCK_NAME, () => startHolding());
 });
 startWithLock(firstLock);

@@ -32,6 +32,7 @@ function makeSession() {
     // or a save would put the empty directory in place of what the storage holds.
     storageOk: false, pointerShown: true,
     inMemory: false,  // the browser keeps no storage for the page: the files live only in this run
+    storageLost: false,  // the storage's connection was closed under the page: the next save opens it again
     releaseLock: null,  // lets go of the game directory's lock, once the run holds it
     store: null,  // a promise of the game directory's database, opened before the run began (or of null)
     lastError: '',  // the last line of the program's error output
