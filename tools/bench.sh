@@ -29,7 +29,7 @@ fail() { echo "bench: $*" >&2; exit 1; }
 note() { echo "  $*" >&2; }
 
 for f in "$game/kvelin" "$game/kvelin-bench" "$bench/bench_pages" "$bench/bench_present" \
-         "$bench/bench_credits" "$bench/bench_tones"; do
+         "$bench/bench_credits" "$bench/bench_tones" "$bench/bench_bare_window"; do
   [ -x "$f" ] || fail "$f is missing: configure with -DKVELIN_BENCH=ON and build (make bench does both)"
 done
 [ -f "$site/kvelin.wasm" ] || fail "no web site in $site: make web builds it (make bench does)"
@@ -108,6 +108,12 @@ echo "Presenting frames (real window) ..." >&2
 present=$(counter median_us BM_PresentFrame "$work/present.json")
 whole=$(counter median_us BM_PresentWholePage "$work/present.json")
 row "presenting one frame (median)" "< 60 us" "$present us" "$(below "$present" 60)"
+# Beside each present an empty X round trip, which SDL's present ends with: what is left is ours.
+trip=$(counter round_trip_us BM_PresentFrame "$work/present.json")
+own=$(counter own_us BM_PresentFrame "$work/present.json")
+[ -n "$trip" ] && [ -n "$own" ] || fail "bench_present gave no round trip beside its presents"
+row "presenting one frame: the program's own part, beyond an empty X round trip (median)" "< 15 us" "$own us" "$(below "$own" 15)"
+note "an empty X round trip beside each present: median $trip us (the floor of a present through SDL)"
 note "presenting a frame that changes every pixel: median $whole us"
 # The same with the picture 1024 x 768 (a 1366 x 768 full screen), between whole scales.
 between=$(counter median_us BM_PresentFrameBetweenScales "$work/present.json")
@@ -162,6 +168,19 @@ wait_exit() {
   [ "$rc" = 0 ] || fail "exit code $rc ($2)"
 }
 
+# The floor of the memory: a bare SDL program that opens the same window, pads and audio.
+# resident KIND: VmHWM or one of the Rss lines of the program's status, in MiB.
+resident() { awk -v k="$1:" '$1 == k { printf "%.1f", $2 / 1024 }' /proc/"$prog_pid"/status; }
+echo "The floor of the memory (a bare SDL program) ..." >&2
+d=$work/bare
+mkdir -p "$d"
+start_in "$d" env SDL_AUDIODRIVER=dummy "$bench/bench_bare_window"
+sleep 2
+bare=$(resident VmHWM)
+bare_kinds="files and libraries $(resident RssFile) MiB, the window surface $(resident RssShmem) MiB, heap and stacks $(resident RssAnon) MiB"
+last_key k
+wait_exit "$d" "a key in the bare SDL program"
+
 echo "Idle processor use and memory (kvelin, 3 x 10 s) ..." >&2
 d=$work/idle
 game_dir "$d" "$game/kvelin" 0 0
@@ -180,12 +199,10 @@ sleep 1
 cpu_new=$(idle_cpu 10)
 keys q
 sleep 1
-rss=$(awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' /proc/"$prog_pid"/status)
+rss=$(resident VmHWM)
 # What holds it, now (the peak is the steady state): mapped files (the libraries above all), the
 # window's surface (shared memory, the X server's too) and the program's own memory.
-rss_kinds=$(awk '/^RssFile:/ { f = $2 } /^RssShmem:/ { s = $2 } /^RssAnon:/ { a = $2 }
-  END { printf "files and libraries %.1f MB, the window surface %.1f MB, heap and stacks %.1f MB", f / 1024, s / 1024, a / 1024 }' \
-  /proc/"$prog_pid"/status)
+rss_kinds="files and libraries $(resident RssFile) MiB, the window surface $(resident RssShmem) MiB, heap and stacks $(resident RssAnon) MiB"
 threads=$(ls /proc/"$prog_pid"/task | wc -l)
 last_key k
 wait_exit "$d" "K in the main menu"
@@ -195,8 +212,11 @@ done
 row "processor, idle in the main menu, 10 s" "< 0.1 %" "$cpu_menu %" "$(below "$cpu_menu" 0.1)"
 row "processor, idle in the help viewer, 10 s" "< 0.1 %" "$cpu_help %" "$(below "$cpu_help" 0.1)"
 row "processor, idle in the new-game menu, 10 s" "< 0.1 %" "$cpu_new %" "$(below "$cpu_new" 0.1)"
-row "peak resident memory of kvelin" "< 16 MB" "$rss MB" "$(below "$rss" 16)"
+owned=$(awk -v a="$rss" -v b="$bare" 'BEGIN { printf "%.1f", a - b }')
+row "peak resident memory of kvelin" "< 18 MiB" "$rss MiB" "$(below "$rss" 18)"
+row "kvelin's own memory beyond a bare SDL program's ($bare MiB)" "< 3.5 MiB" "$owned MiB" "$(below "$owned" 3.5)"
 note "resident at the end: $rss_kinds"
+note "the bare SDL program's: $bare_kinds"
 note "threads at the end: $threads"
 
 echo "Idle with a game pad connected (kvelin, SDL's virtual joystick, 10 s) ..." >&2

@@ -25,7 +25,7 @@ std::vector<uint8_t> shownText;       // the text picture last shown, to see wha
 uint64_t lastDelayEndUs = kNoSlot;    // where the last Delay was meant to end
 uint64_t lastSwitchUs = 0;            // when the speaker was last switched
 bool switchFresh = false;             // no Delay has begun since that switch
-std::vector<uint8_t> composedFrame;   // each frame is composed here: no allocation and clearing per frame
+std::vector<uint8_t> composedFrame;   // each text frame is composed here: no allocation and clearing per frame
 // A Delay this long lets the backend get ready what takes it long (see BkLongPause).
 constexpr uint64_t kLongPauseUs = 300000;
 
@@ -52,7 +52,9 @@ void MarkScreenChanged() { pictureChanged = true; }
 void SetDisplayMode(DisplayMode mode) {
     if (mode == displayMode) return;
     displayMode = mode;
-    shownText.clear();
+    // The text screen's pictures are of no use to a graphics page, which is its own frame.
+    shownText = std::vector<uint8_t>();
+    composedFrame = std::vector<uint8_t>();
     pictureChanged = true;
 }
 
@@ -94,17 +96,26 @@ bool TextPictureChanged(const std::vector<uint8_t>& pixels) {
 }
 
 void PresentNow() {
-    std::vector<uint8_t>& pixels = composedFrame;
-    uint32_t palette[16];
-    int height = ComposeFrame(pixels, palette, true);
-    if (displayMode == DisplayMode::Text) {
+    if (displayMode == DisplayMode::Graphics) {
+        // The desktop's pointer stands in wherever the frame carries no cursor of the program's;
+        // a lifted finger hides both, as touch has no hover.
+        BkHostPointer(!MouseCursorShown());
+        // The page itself is the frame, the cursor drawn onto it only while the backend takes it.
+        uint32_t palette[16];
+        std::copy(graphPage.palette, graphPage.palette + 16, palette);
+        CursorUnder under;
+        DrawMouseCursorOnPage(&graphPage.pixels[0][0], under);
+        BkShowFrame(&graphPage.pixels[0][0], kPageWidth, kPageHeight, palette);
+        TakeMouseCursorOffPage(&graphPage.pixels[0][0], under);
+    } else {
+        std::vector<uint8_t>& pixels = composedFrame;
+        uint32_t palette[16];
+        int height = ComposeFrame(pixels, palette, true);
         if (!pictureChanged && !TextPictureChanged(pixels)) return;
         shownText = pixels;
+        BkHostPointer(true);
+        BkShowFrame(pixels.data(), kPageWidth, height, palette);
     }
-    // The desktop's pointer stands in wherever the frame carries no cursor of the program's; a
-    // lifted finger hides both, as touch has no hover.
-    BkHostPointer(!(displayMode == DisplayMode::Graphics && MouseCursorShown()));
-    BkShowFrame(pixels.data(), kPageWidth, height, palette);
     pictureChanged = false;
     lastPresentSlot = SlotOf(BkNowUs());
     ++framesPresented;
