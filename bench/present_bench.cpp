@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/bgi_images.h"
 #include "platform/graph.h"
+#include "platform/graph/graph_draw.h"
 #include "platform/graph/graph_state.h"
 #include "platform/machine/machine.h"
 #include "platform/mouse.h"
@@ -90,15 +91,12 @@ double MicrosecondsSince(std::chrono::steady_clock::time_point t0) {
 // what is left of the present beyond it is the program's own part (with the server's copy).
 template <typename F>
 void TimedPresents(benchmark::State& state, F change) {
-    std::vector<uint8_t> pixels;
-    uint32_t palette[16];
     std::vector<double> us, trip, own;
     Display* x = XConnection();
     for (auto _ : state) {
         change();
         auto t0 = std::chrono::steady_clock::now();
-        int height = ComposeFrame(pixels, palette, true);
-        BkShowFrame(pixels.data(), 640, height, palette);
+        PresentFrameNow();
         SdlPresentPending(0, true);
         us.push_back(MicrosecondsSince(t0));
         if (x) {
@@ -152,6 +150,7 @@ void PresentWholePage(benchmark::State& state, bool betweenScales) {
     TimedPresents(state, [&] {
         which ^= 1;
         std::memcpy(graphPage.pixels, pages[which], sizeof pages[which]);
+        StampRect(0, 0, kPageWidth - 1, kPageHeight - 1);  // as every drawing call stamps what it changes
     });
     CloseGraph();
 }

@@ -304,6 +304,51 @@ steps=$(awk -v s="$started" '$1 == "clock" { wall = $2; mono = $3 }
   $1 == "step" && !seen[$2]++ { printf " %s %.1f", $2, ($3 - mono + wall - s) / 1000 }' "$d/bench.log")
 note "start-up steps (ms from the start):$steps; the menu's frame presented at $((startup + 1776))"
 
+echo "What a frame sends (kvelin-bench): a Down, help page turns, credits frames ..." >&2
+d=$work/sent
+game_dir "$d" "$game/kvelin-bench" 0 0
+start_in "$d" env KVELIN_BENCH_LOG="$d/bench.log" SDL_AUDIODRIVER=dummy ./kvelin /nomouse
+sleep 3
+keys Down
+sleep 0.3
+keys Up
+sleep 0.3
+keys n
+sleep 1.5
+keys space
+sleep 1
+keys space
+sleep 1
+keys q
+sleep 1
+keys End
+sleep 0.3
+keys Return
+sleep 3
+last_key Escape
+wait_exit "$d" "Esc in the credits"
+# The window's scale: each page pixel is scale x scale window pixels.
+scale=$(awk '$1 == "present" && $4 > 0 && $5 == 307200 { printf "%.0f", sqrt($4 / 307200); exit }' "$d/bench.log")
+# The presents after each input (the first present after it, or for the credits every one after
+# the first), as window pixels sent and window pixels changed.
+awk -v k="${scale:-2}" '
+  $1 == "input" { ++n; took = $4; first = 1 }
+  $1 == "present" && n && $2 >= took && $5 > 0 {
+    what = (n <= 2) ? "move" : (n == 4 || n == 5) ? "turn" : (n == 8 && !first) ? "credits" : ""
+    if (what != "" && (first || what == "credits")) printf "%s %d %d\n", what, $4, $5 * k * k
+    first = 0
+  }' "$d/bench.log" >"$work/sent.txt"
+# The median of the frames of one kind: sent, changed, and sent per changed.
+sent_median() {
+  awk -v w="$1" '$1 == w { print $2, $3, ($3 > 0 ? $2 / $3 : 0) }' "$work/sent.txt" | sort -n -k "$2" |
+    awk -v c="$2" '{ v[NR] = $c } END { if (NR) print v[int((NR + 1) / 2)] }'
+}
+sent_ratio() { sent_median "$1" 3 | awk '{ printf "%.2f", $1 }'; }
+sent_pixels() { echo "$(sent_median "$1" 1) window pixels sent for $(sent_median "$1" 2) changed (medians of $(grep -c "^$1 " "$work/sent.txt"))"; }
+move=$(sent_ratio move)
+row "window pixels sent for a Down or an Up, per pixel changed" "<= 1.5" "$move" "$(awk -v a="$move" 'BEGIN { print (a != "" && a + 0 <= 1.5) ? "yes" : "NO" }')"
+note "a Down or an Up: $(sent_pixels move); a help page turned: $(sent_pixels turn) ($(sent_ratio turn) x); a credits frame: $(sent_pixels credits) ($(sent_ratio credits) x); scale $scale"
+
 echo "Idle with sounds on, then a tone (kvelin-bench, 10 s) ..." >&2
 d=$work/quiet
 game_dir "$d" "$game/kvelin-bench" 1 0

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/graph/graph_draw.h"
 #include "platform/graph/graph_state.h"
 #include "platform/input/gamepad.h"
 #include "platform/input/mousedrv.h"
@@ -95,6 +96,13 @@ bool TextPictureChanged(const std::vector<uint8_t>& pixels) {
     return pixels != shownText;
 }
 
+void StampCursorBox(const CursorUnder& under) {
+    if (!under.drawn) return;
+    const int x1 = std::max(0, under.left), y1 = std::max(0, under.top);
+    const int x2 = std::min(kPageWidth - 1, under.left + 15), y2 = std::min(kPageHeight - 1, under.top + 15);
+    if (x1 <= x2 && y1 <= y2) StampRect(x1, y1, x2, y2);
+}
+
 void PresentNow() {
     if (displayMode == DisplayMode::Graphics) {
         // The desktop's pointer stands in wherever the frame carries no cursor of the program's;
@@ -103,10 +111,14 @@ void PresentNow() {
         // The page itself is the frame, the cursor drawn onto it only while the backend takes it.
         uint32_t palette[16];
         std::copy(graphPage.palette, graphPage.palette + 16, palette);
+        // Its tiles are stamped as it comes and as it goes, so that a backend that looks only at
+        // the tiles changed since its last frame sees it too.
         CursorUnder under;
         DrawMouseCursorOnPage(&graphPage.pixels[0][0], under);
+        StampCursorBox(under);
         BkShowFrame(&graphPage.pixels[0][0], kPageWidth, kPageHeight, palette);
         TakeMouseCursorOffPage(&graphPage.pixels[0][0], under);
+        StampCursorBox(under);
     } else {
         std::vector<uint8_t>& pixels = composedFrame;
         uint32_t palette[16];
@@ -125,6 +137,8 @@ void PresentNow() {
 bool MayHaveChanged() { return pictureChanged || displayMode == DisplayMode::Text; }
 
 }  // namespace
+
+void PresentFrameNow() { PresentNow(); }
 
 void PresentIfChanged() {
     if (!WindowOpen() || !MayHaveChanged()) return;

@@ -8,6 +8,8 @@
 
 #include "platform/backend.h"
 #include "platform/graph.h"
+#include "platform/graph/graph_draw.h"
+#include "platform/graph/graph_state.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_changed_area.h"
 #include "platform/sdl/sdl_scaling.h"
@@ -30,6 +32,10 @@ uint32_t shownColours[16] = {};     // the palette's colours, opaque
 bool takeWhole = true;              // the next frame is taken whole (none shown yet, or only the black one)
 bool framePending = false;          // a frame came that the window does not show yet
 uint64_t pendingSinceUs = 0;        // when the oldest frame not yet shown came
+// The page's stamp when the window last took it: the graphics page itself comes with every tile
+// that a pixel changed in stamped since (its cursor's too), so only those bands are compared.
+uint64_t pageStampTaken = 0;
+bool pageStampKnown = false;
 int pixelsChanged = 0;              // area pixels changed since the window was last painted (the bench log's count)
 // Whether the whole window must be painted (first frame, resize, expose, a new picture height).
 bool repaintAll = true;
@@ -164,6 +170,7 @@ void CloseWindow() {
     takeWhole = true;
     framePending = false;
     repaintAll = true;
+    pageStampKnown = false;
 }
 
 // The desktop's pointer goes and comes with the frame that starts or stops drawing the program's.
@@ -313,6 +320,7 @@ void BkHostPointer(bool shown) { hostPointerWanted = shown; }
 void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* palette) {
     if (!windowReady || width != kAreaW || height <= 0 || height > kAreaH) return;
     const size_t count = static_cast<size_t>(width) * height;
+    const bool isPage = pixels == &graphPage.pixels[0][0] && height == kPageHeight;
     const bool samePalette = std::equal(palette, palette + 16, shownPalette);
     if (takeWhole || height != shownHeight || shownIndices.size() != count || !samePalette) {
         // A new picture height or palette: every pixel is painted again.
@@ -325,10 +333,19 @@ void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* p
         pixelsChanged += static_cast<int>(count);
     } else {
         const int top = (kAreaH - height) / 2;
-        for (int y = 0; y < height; ++y)
+        const bool stamped = isPage && pageStampKnown && pageStamp >= pageStampTaken;
+        for (int y = 0; y < height; ++y) {
+            if (stamped && y % kTileHeight == 0 &&
+                RectStamp(0, y, kPageWidth - 1, y + kTileHeight - 1) <= pageStampTaken) {
+                y += kTileHeight - 1;
+                continue;
+            }
             pixelsChanged += NoteRowChanges(top + y, pixels + static_cast<size_t>(y) * width,
                                             &shownIndices[static_cast<size_t>(y) * width]);
+        }
     }
+    pageStampTaken = pageStamp;
+    pageStampKnown = isPage;
 #ifdef KVELIN_LATENCY_LOG
     {
         // Counted only until the first frame of the menu (more than 100000 lit) has come: a
