@@ -53,23 +53,32 @@ void AddRun(int y, int x1, int x2) {
     runCount[y] = static_cast<uint8_t>(out + 1);
 }
 
+constexpr int kMostAreaRects = 256;
+
 struct JoinRule {
     int slack;     // pixels beyond the changed ones that a rectangle may always carry
     double share;  // and beyond that, this share of its changed pixels
     int gap;       // a run this far beside a rectangle may still join it
 };
 // Tried in turn until the rectangles are few enough; the last resort is their bounding box.
+// On an X server a rectangle costs about what 500 more window pixels do (0.2 µs; a page pixel
+// is 4 of them at a scale of 2), and each pixel sent was painted first.
 constexpr JoinRule kJoinRules[] = {{256, 0.5, 8}, {4096, 2.0, 64}};
 
 int JoinRows(const JoinRule& rule, AreaRect* rects, int most) {
-    int used[256];
-    most = std::min(most, 256);
-    int n = 0;
+    int used[kMostAreaRects];
+    most = std::min(most, kMostAreaRects);
+    // The rectangles that reach the row above (a run joins only one of them), and those that
+    // reach this row: no more than a row has runs.
+    int above[kRunsPerRow], reaching[kRunsPerRow];
+    int nAbove = 0, n = 0;
     for (int y = 0; y < kChangedAreaH; ++y) {
+        int nReaching = 0;
         for (int k = 0; k < runCount[y]; ++k) {
             const int x1 = rowRuns[y][k].x1, x2 = rowRuns[y][k].x2, w = x2 - x1 + 1;
-            int i = 0;
-            for (; i < n; ++i) {
+            int joined = -1;
+            for (int a = 0; a < nAbove && joined < 0; ++a) {
+                const int i = above[a];
                 AreaRect& r = rects[i];
                 if (r.y2 != y - 1 || x1 > r.x2 + rule.gap || x2 < r.x1 - rule.gap) continue;
                 const int ux1 = std::min(r.x1, x1), ux2 = std::max(r.x2, x2);
@@ -78,13 +87,18 @@ int JoinRows(const JoinRule& rule, AreaRect* rects, int most) {
                 if (area - changed > std::max<double>(rule.slack, rule.share * changed)) continue;
                 r.x1 = ux1, r.x2 = ux2, r.y2 = y;
                 used[i] = static_cast<int>(changed);
-                break;
+                joined = i;
             }
-            if (i < n) continue;
-            if (n == most) return -1;
-            rects[n] = {x1, y, x2, y};
-            used[n++] = w;
+            if (joined < 0) {
+                if (n == most) return -1;
+                rects[n] = {x1, y, x2, y};
+                used[n] = w;
+                joined = n++;
+            }
+            reaching[nReaching++] = joined;
         }
+        std::copy(reaching, reaching + nReaching, above);
+        nAbove = nReaching;
     }
     return n;
 }

@@ -20,6 +20,6 @@ void MarkWholeAreaChanged();
 void ClearAreaChanges();
 // Whether anything is to be painted.
 bool AreaChanged();
-// The changes as at most `most` rectangles that together cover every changed pixel, each
+// The changes as at most `most` rectangles (up to 256) that together cover every changed pixel, each
 // pixel of them in one only where the rows' runs allow; gives their number.
 int ChangedAreaRects(AreaRect* rects, int most);

@@ -73,7 +73,7 @@ double OutputPerWindow() {
     return ww > 0 ? double(ow) / ww : 1.0;
 }
 
-constexpr int kMostRects = 64;  // more are joined further (a frame with many changes all over)
+constexpr int kMostRects = 256;  // more are joined further (a frame with changes all over)
 
 // Paints the window pixels that show area pixels (x1, y1)-(x2, y2) into the window's surface
 // and gives the window rectangle that they cover.
