@@ -293,8 +293,8 @@ worst=$(tail -n 1 "$work/latency.sorted")
 menu_wall=$(awk '$1 == "menu" { print $2 }' "$work/latency.txt")
 [ -n "$menu_wall" ] || fail "no main-menu frame in the latency run's log"
 startup=$(awk -v s="$started" -v m="$menu_wall" 'BEGIN { printf "%.0f", (m - s) / 1000 - 1776 }')
-row "key or click to frame presented (median)" "< 0.5 ms" "$median ms" "$(below "$median" 0.5)"
-row "key or click to frame presented (worst)" "< 2 ms" "$worst ms" "$([ "$missing" = 0 ] && below "$worst" 2 || echo NO)"
+row "key or click to frame presented (median)" "< 0.35 ms" "$median ms" "$(below "$median" 0.35)"
+row "key or click to frame presented (worst)" "< 0.6 ms" "$worst ms" "$([ "$missing" = 0 ] && below "$worst" 0.6 || echo NO)"
 row "start-up to the first main-menu frame, beyond 1776 ms" "< 25 ms" "$startup ms" "$(below "$startup" 25)"
 note "$events inputs measured, $missing without a frame after them"
 phase_median() { awk -v c="$1" '$1 == "phases" { print $c }' "$work/latency.txt" | sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }

@@ -68,20 +68,25 @@ show(0, H);
 const http = await import('node:http');
 const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 const ISOLATED = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
-const server = http.createServer((req, res) => {
+// Two servers of the same site: a plain one, as any static server serves it, for every figure
+// but the key's way, and an isolated one for that (and the bare page).
+const serve = (headers) => http.createServer((req, res) => {
   const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
   if (name === '/__bare.html') {
-    res.writeHead(200, { 'Content-Type': TYPES['.html'], ...ISOLATED });
+    res.writeHead(200, { 'Content-Type': TYPES['.html'], ...headers });
     res.end(BARE_PAGE);
     return;
   }
   const file = path.join(site, path.normalize(name === '/' ? '/index.html' : name));
   if (!file.startsWith(path.resolve(site) + path.sep) || !fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
-  res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', ...ISOLATED });
+  res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', ...headers });
   fs.createReadStream(file).pipe(res);
 });
+const server = serve({}), isolatedServer = serve(ISOLATED);
 await new Promise((r) => server.listen(0, '127.0.0.1', r));
+await new Promise((r) => isolatedServer.listen(0, '127.0.0.1', r));
 const origin = `http://127.0.0.1:${server.address().port}`;
+const isolatedOrigin = `http://127.0.0.1:${isolatedServer.address().port}`;
 
 // Put in every page before its own scripts: when each key arrived, when each picture was handed
 // to the canvas, and the audio that reaches the speakers, recorded with its context time.
@@ -163,7 +168,7 @@ const SCRIPTED_PAD = `(() => {
   Object.defineProperty(navigator, 'getGamepads', { configurable: true, value: () => { p.calls += 1; return p.plugged ? [pad] : []; } });
 })()`;
 
-async function open(b, query = '', viewport = { width: 1400, height: 1100 }) {
+async function open(b, query = '', viewport = { width: 1400, height: 1100 }, at = origin) {
   const page = await b.newPage();
   await page.setViewport(viewport);
   const errors = [];
@@ -171,7 +176,7 @@ async function open(b, query = '', viewport = { width: 1400, height: 1100 }) {
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   await page.evaluateOnNewDocument(HOOKS);
   await page.evaluateOnNewDocument(SCRIPTED_PAD);
-  await page.goto(`${origin}/${query}`, { waitUntil: 'load' });
+  await page.goto(`${at}/${query}`, { waitUntil: 'load' });
   // The main menu: the first picture of the graphics page, after the start-up's text screen.
   for (const end = Date.now() + 20000; !(await page.evaluate('__bench.puts.some((p) => p[1] === 480)'));) {
     if (Date.now() > end) {
@@ -257,11 +262,12 @@ try {
   // Key to frame: Down and Up, 150 ms apart; each key's event time to the next picture handed over
   // (put on the page's canvas) and to the same picture drawn onto the screen's canvas; then the
   // same on the bare page (the floor), in the same browser, and ours again, by turns.
-  const isolated = await page.evaluate('crossOriginIsolated');
+  const keyed = await open(b, '', { width: 1400, height: 1100 }, isolatedOrigin);
+  const isolated = await keyed.evaluate('crossOriginIsolated');
   const bare = await b.newPage();
   await bare.setViewport({ width: 1400, height: 1100 });
   await bare.evaluateOnNewDocument(HOOKS);
-  await bare.goto(`${origin}/__bare.html`, { waitUntil: 'load' });
+  await bare.goto(`${isolatedOrigin}/__bare.html`, { waitUntil: 'load' });
   const keyWay = async (p) => {
     await p.bringToFront();
     const before = await p.evaluate('[__bench.keys.length, __bench.puts.length]');
@@ -281,7 +287,7 @@ try {
   };
   const ours = { keys: 0, handed: [], drawn: [] }, floor = { keys: 0, handed: [], drawn: [] };
   for (let round = 0; round < 2; round++) {
-    for (const [p, into] of [[page, ours], [bare, floor]]) {
+    for (const [p, into] of [[keyed, ours], [bare, floor]]) {
       const r = await keyWay(p);
       into.keys += r.keys;
       into.handed.push(...r.handed);
@@ -289,6 +295,7 @@ try {
     }
   }
   await bare.close();
+  await keyed.close();
   await page.bringToFront();
   const lmed = median(ours.handed), dmed = median(ours.drawn);
   const fmed = median(floor.handed), fdmed = median(floor.drawn);
@@ -380,6 +387,7 @@ try {
   console.error(`bench (web): ${e.message}`);
 } finally {
   server.close();
+  isolatedServer.close();
   removeProfiles();
 }
 process.exit(failed ? 1 : 0);
