@@ -104,6 +104,8 @@ function presentFrame() {
     source2d.putImageData(shownImage, 0, top, 0, first, PAGE_W, last - first + 1);
     drawRows(top + first, last - first + 1);
   }
+  // The key bar dims the keys that the text screen does not answer.
+  if (!diag.shown || diag.shown.height !== height) document.documentElement.classList.toggle('text-screen', height !== PAGE_H);
   message.hidden = true;
   diag.shown = shownImage;
   diag.shownHash = null;
