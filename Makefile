@@ -41,7 +41,7 @@ deps:
 # The web page's figures come from the site that `make web` builds.
 bench: deps web
 	@[ -f $(BENCH_BUILD)/CMakeCache.txt ] || cmake -S . -B $(BENCH_BUILD) -DKVELIN_BENCH=ON
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target kvelin kvelin-bench bench_pages bench_present bench_credits bench_tones kv_virtual_pad ssip_listener
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target kvelin kvelin-bench bench_pages bench_present bench_credits bench_tones bench_bare_window kv_virtual_pad ssip_listener
 	tools/bench.sh $(BENCH_BUILD) $(WEB_BUILD)/site
 
 # The web page: the build-time tools run in a native build of their own (build-web/host), whose

@@ -29,7 +29,7 @@ fail() { echo "bench: $*" >&2; exit 1; }
 note() { echo "  $*" >&2; }
 
 for f in "$game/kvelin" "$game/kvelin-bench" "$bench/bench_pages" "$bench/bench_present" \
-         "$bench/bench_credits" "$bench/bench_tones"; do
+         "$bench/bench_credits" "$bench/bench_tones" "$bench/bench_bare_window"; do
   [ -x "$f" ] || fail "$f is missing: configure with -DKVELIN_BENCH=ON and build (make bench does both)"
 done
 [ -f "$site/kvelin.wasm" ] || fail "no web site in $site: make web builds it (make bench does)"
@@ -108,6 +108,12 @@ echo "Presenting frames (real window) ..." >&2
 present=$(counter median_us BM_PresentFrame "$work/present.json")
 whole=$(counter median_us BM_PresentWholePage "$work/present.json")
 row "presenting one frame (median)" "< 60 us" "$present us" "$(below "$present" 60)"
+# Beside each present an empty X round trip, which SDL's present ends with: what is left is ours.
+trip=$(counter round_trip_us BM_PresentFrame "$work/present.json")
+own=$(counter own_us BM_PresentFrame "$work/present.json")
+[ -n "$trip" ] && [ -n "$own" ] || fail "bench_present gave no round trip beside its presents"
+row "presenting one frame: the program's own part, beyond an empty X round trip (median)" "< 15 us" "$own us" "$(below "$own" 15)"
+note "an empty X round trip beside each present: median $trip us (the floor of a present through SDL)"
 note "presenting a frame that changes every pixel: median $whole us"
 # The same with the picture 1024 x 768 (a 1366 x 768 full screen), between whole scales.
 between=$(counter median_us BM_PresentFrameBetweenScales "$work/present.json")
@@ -162,6 +168,19 @@ wait_exit() {
   [ "$rc" = 0 ] || fail "exit code $rc ($2)"
 }
 
+# The floor of the memory: a bare SDL program that opens the same window, pads and audio.
+# resident KIND: VmHWM or one of the Rss lines of the program's status, in MiB.
+resident() { awk -v k="$1:" '$1 == k { printf "%.1f", $2 / 1024 }' /proc/"$prog_pid"/status; }
+echo "The floor of the memory (a bare SDL program) ..." >&2
+d=$work/bare
+mkdir -p "$d"
+start_in "$d" env SDL_AUDIODRIVER=dummy "$bench/bench_bare_window"
+sleep 2
+bare=$(resident VmHWM)
+bare_kinds="files and libraries $(resident RssFile) MiB, the window surface $(resident RssShmem) MiB, heap and stacks $(resident RssAnon) MiB"
+last_key k
+wait_exit "$d" "a key in the bare SDL program"
+
 echo "Idle processor use and memory (kvelin, 3 x 10 s) ..." >&2
 d=$work/idle
 game_dir "$d" "$game/kvelin" 0 0
@@ -180,12 +199,10 @@ sleep 1
 cpu_new=$(idle_cpu 10)
 keys q
 sleep 1
-rss=$(awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' /proc/"$prog_pid"/status)
+rss=$(resident VmHWM)
 # What holds it, now (the peak is the steady state): mapped files (the libraries above all), the
 # window's surface (shared memory, the X server's too) and the program's own memory.
-rss_kinds=$(awk '/^RssFile:/ { f = $2 } /^RssShmem:/ { s = $2 } /^RssAnon:/ { a = $2 }
-  END { printf "files and libraries %.1f MB, the window surface %.1f MB, heap and stacks %.1f MB", f / 1024, s / 1024, a / 1024 }' \
-  /proc/"$prog_pid"/status)
+rss_kinds="files and libraries $(resident RssFile) MiB, the window surface $(resident RssShmem) MiB, heap and stacks $(resident RssAnon) MiB"
 threads=$(ls /proc/"$prog_pid"/task | wc -l)
 last_key k
 wait_exit "$d" "K in the main menu"
@@ -195,8 +212,11 @@ done
 row "processor, idle in the main menu, 10 s" "< 0.1 %" "$cpu_menu %" "$(below "$cpu_menu" 0.1)"
 row "processor, idle in the help viewer, 10 s" "< 0.1 %" "$cpu_help %" "$(below "$cpu_help" 0.1)"
 row "processor, idle in the new-game menu, 10 s" "< 0.1 %" "$cpu_new %" "$(below "$cpu_new" 0.1)"
-row "peak resident memory of kvelin" "< 16 MB" "$rss MB" "$(below "$rss" 16)"
+owned=$(awk -v a="$rss" -v b="$bare" 'BEGIN { printf "%.1f", a - b }')
+row "peak resident memory of kvelin" "< 18 MiB" "$rss MiB" "$(below "$rss" 18)"
+row "kvelin's own memory beyond a bare SDL program's ($bare MiB)" "< 3.5 MiB" "$owned MiB" "$(below "$owned" 3.5)"
 note "resident at the end: $rss_kinds"
+note "the bare SDL program's: $bare_kinds"
 note "threads at the end: $threads"
 
 echo "Idle with a game pad connected (kvelin, SDL's virtual joystick, 10 s) ..." >&2
@@ -293,8 +313,8 @@ worst=$(tail -n 1 "$work/latency.sorted")
 menu_wall=$(awk '$1 == "menu" { print $2 }' "$work/latency.txt")
 [ -n "$menu_wall" ] || fail "no main-menu frame in the latency run's log"
 startup=$(awk -v s="$started" -v m="$menu_wall" 'BEGIN { printf "%.0f", (m - s) / 1000 - 1776 }')
-row "key or click to frame presented (median)" "< 0.5 ms" "$median ms" "$(below "$median" 0.5)"
-row "key or click to frame presented (worst)" "< 2 ms" "$worst ms" "$([ "$missing" = 0 ] && below "$worst" 2 || echo NO)"
+row "key or click to frame presented (median)" "< 0.35 ms" "$median ms" "$(below "$median" 0.35)"
+row "key or click to frame presented (worst)" "< 0.6 ms" "$worst ms" "$([ "$missing" = 0 ] && below "$worst" 0.6 || echo NO)"
 row "start-up to the first main-menu frame, beyond 1776 ms" "< 25 ms" "$startup ms" "$(below "$startup" 25)"
 within=$(awk -v m="$median" 'BEGIN { printf "%.3f", m * 1.1 }')
 row "key or click to frame presented with speech on (median)" "< $within ms (10 % over the figure without)" "$speech_median ms" "$(below "$speech_median" "$within")"
@@ -306,6 +326,51 @@ note "medians: queued to taken in $(phase_median 2) us, taken in to the present'
 steps=$(awk -v s="$started" '$1 == "clock" { wall = $2; mono = $3 }
   $1 == "step" && !seen[$2]++ { printf " %s %.1f", $2, ($3 - mono + wall - s) / 1000 }' "$d/bench.log")
 note "start-up steps (ms from the start):$steps; the menu's frame presented at $((startup + 1776))"
+
+echo "What a frame sends (kvelin-bench): a Down, help page turns, credits frames ..." >&2
+d=$work/sent
+game_dir "$d" "$game/kvelin-bench" 0 0
+start_in "$d" env KVELIN_BENCH_LOG="$d/bench.log" SDL_AUDIODRIVER=dummy ./kvelin /nomouse
+sleep 3
+keys Down
+sleep 0.3
+keys Up
+sleep 0.3
+keys n
+sleep 1.5
+keys space
+sleep 1
+keys space
+sleep 1
+keys q
+sleep 1
+keys End
+sleep 0.3
+keys Return
+sleep 3
+last_key Escape
+wait_exit "$d" "Esc in the credits"
+# The window's scale: each page pixel is scale x scale window pixels.
+scale=$(awk '$1 == "present" && $4 > 0 && $5 == 307200 { printf "%.0f", sqrt($4 / 307200); exit }' "$d/bench.log")
+# The presents after each input (the first present after it, or for the credits every one after
+# the first), as window pixels sent and window pixels changed.
+awk -v k="${scale:-2}" '
+  $1 == "input" { ++n; took = $4; first = 1 }
+  $1 == "present" && n && $2 >= took && $5 > 0 {
+    what = (n <= 2) ? "move" : (n == 4 || n == 5) ? "turn" : (n == 8 && !first) ? "credits" : ""
+    if (what != "" && (first || what == "credits")) printf "%s %d %d\n", what, $4, $5 * k * k
+    first = 0
+  }' "$d/bench.log" >"$work/sent.txt"
+# The median of the frames of one kind: sent, changed, and sent per changed.
+sent_median() {
+  awk -v w="$1" '$1 == w { print $2, $3, ($3 > 0 ? $2 / $3 : 0) }' "$work/sent.txt" | sort -n -k "$2" |
+    awk -v c="$2" '{ v[NR] = $c } END { if (NR) print v[int((NR + 1) / 2)] }'
+}
+sent_ratio() { sent_median "$1" 3 | awk '{ printf "%.2f", $1 }'; }
+sent_pixels() { echo "$(sent_median "$1" 1) window pixels sent for $(sent_median "$1" 2) changed (medians of $(grep -c "^$1 " "$work/sent.txt"))"; }
+move=$(sent_ratio move)
+row "window pixels sent for a Down or an Up, per pixel changed" "<= 1.5" "$move" "$(awk -v a="$move" 'BEGIN { print (a != "" && a + 0 <= 1.5) ? "yes" : "NO" }')"
+note "a Down or an Up: $(sent_pixels move); a help page turned: $(sent_pixels turn) ($(sent_ratio turn) x); a credits frame: $(sent_pixels credits) ($(sent_ratio credits) x); scale $scale"
 
 echo "Idle with sounds on, then a tone (kvelin-bench, 10 s) ..." >&2
 d=$work/quiet

@@ -98,7 +98,7 @@ void SdlAudioFinish();
 void SdlBenchWatchEvents();
 void SdlBenchInput(const SDL_Event& e);
 void SdlBenchFrame(uint64_t atUs, int lit);
-void SdlBenchPresent(uint64_t startUs, uint64_t endUs, int pixels);
+void SdlBenchPresent(uint64_t startUs, uint64_t endUs, int pixels, int changed);
 void SdlBenchTone(double hz, uint64_t atUs);
 void SdlBenchStep(const char* name);
 // Called on the audio thread.
