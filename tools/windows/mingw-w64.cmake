@@ -19,3 +19,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Static libraries only: the exe carries its runtime and needs no DLL beside it.
 set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# mingw's libz.dll.a ends in .a as well: the static archive by name.
+set(ZLIB_LIBRARY /usr/x86_64-w64-mingw32/lib/libz.a CACHE FILEPATH "")
+# M_PI and the other constants of <cmath>, which the C library there shows only on request.
+set(CMAKE_CXX_FLAGS_INIT "-D_USE_MATH_DEFINES")
+set(CMAKE_C_FLAGS_INIT "-D_USE_MATH_DEFINES")
