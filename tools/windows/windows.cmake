@@ -79,3 +79,7 @@ set_target_properties(kvelin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GAME_DIR})
 add_dependencies(kvelin game_data)
 
 include(tools/windows/windows_package.cmake)
+
+# The unit tests and the simulated PC's end-to-end tests, run under Wine (make windows-test).
+enable_testing()
+add_subdirectory(tests)

@@ -2,8 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,15 +11,14 @@
 #include <string>
 
 #include "platform/sim/sim.h"
+#include "support/sim_run.h"
 
 class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SimResetForTests();
         oldDir_ = std::filesystem::current_path();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "kvelin-files-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) FAIL() << "mkdtemp failed";
-        dir_ = tmpl;
+        dir_ = MakeCaseDirectory();
         std::filesystem::current_path(dir_);
     }
     void TearDown() override {
@@ -29,7 +26,7 @@ protected:
         std::error_code ec;
         // Read-only entries must become writable again before a non-root user can remove them.
         for (auto& e : std::filesystem::recursive_directory_iterator(dir_, ec))
-            ::chmod(e.path().c_str(), 0755);
+            std::filesystem::permissions(e.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(dir_, ec);
     }
 
@@ -44,12 +41,13 @@ protected:
         return s.str();
     }
     static bool Exists(const std::string& name) {
-        struct stat st;
-        return ::lstat(name.c_str(), &st) == 0;
+        std::error_code ec;
+        return std::filesystem::exists(std::filesystem::symlink_status(name, ec));
     }
     static bool OwnerWritable(const std::string& name) {
-        struct stat st;
-        return ::stat(name.c_str(), &st) == 0 && (st.st_mode & S_IWUSR);
+        std::error_code ec;
+        const auto st = std::filesystem::status(name, ec);
+        return !ec && (st.permissions() & std::filesystem::perms::owner_write) != std::filesystem::perms::none;
     }
     // The entries of the directory, sorted, joined by blanks.
     std::string Listing() const {
