@@ -1,4 +1,5 @@
 // Starting and waiting for a run of the simulated PC, and the cases' folders, on Windows.
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdlib>
@@ -74,14 +75,44 @@ int WaitForRun(pid_t pid) {
     return static_cast<int>(code);
 }
 
+// A death test runs again in a process of its own, from the start of the test: the cases'
+// folders are named by the run (a folder that the first process makes and its children inherit
+// by name), the test and their order in it, so that the second process works in the folder
+// that the first one then looks at, as a forked one would.
 std::string MakeCaseDirectory() {
-    std::random_device seed;
-    std::mt19937_64 pick(seed());
-    for (;;) {
-        const std::filesystem::path dir =
-            std::filesystem::temp_directory_path() / ("kvelin-case-" + std::to_string(pick() % 1000000000));
-        std::error_code ec;
-        if (std::filesystem::create_directory(dir, ec)) return dir.generic_string();
-        if (ec) std::abort();
+    namespace fs = std::filesystem;
+    static int made = 0;
+    const char* root = std::getenv("KVELIN_CASE_ROOT");
+    std::string rootDir = root ? root : "";
+    if (rootDir.empty()) {
+        std::random_device seed;
+        std::mt19937_64 pick(seed());
+        for (std::error_code ec;;) {
+            const fs::path dir = fs::temp_directory_path() / ("kvelin-cases-" + std::to_string(pick() % 1000000000));
+            if (fs::create_directory(dir, ec)) {
+                rootDir = dir.generic_string();
+                break;
+            }
+            if (ec) std::abort();
+        }
+        ::SetEnvironmentVariableA("KVELIN_CASE_ROOT", rootDir.c_str());
+        _putenv_s("KVELIN_CASE_ROOT", rootDir.c_str());
+        // The run's folder goes at its end, with what its cases left (unless they are kept).
+        static const std::string keep = rootDir;
+        if (!std::getenv("KVELIN_KEEP_CASES"))
+            std::atexit([] {
+                std::error_code ec;
+                fs::remove_all(keep, ec);
+            });
     }
+    std::string test = "case";
+    if (const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info())
+        test = std::string(t->test_suite_name()) + "." + t->name();
+    for (char& c : test)
+        if (c == '/' || c == '\\' || c == ':') c = '_';
+    const fs::path dir = fs::path(rootDir) / (test + "-" + std::to_string(++made));
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) std::abort();
+    return dir.generic_string();
 }

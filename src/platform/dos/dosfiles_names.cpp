@@ -59,10 +59,8 @@ int ResolveDosName(const std::string& name, ResolvedName& out) {
     std::vector<std::string> parts = SplitPath(name);
     std::string dir;
     std::size_t first = 0;
-    if (!name.empty() && (name[0] == '/' || name[0] == '\\')) {
-        dir = "/";
-        first = 1;
-    }
+    // The root's own part ("" before a leading separator, or a drive) is not looked up.
+    if (HostRootOf(name, dir)) first = 1;
     for (std::size_t i = first; i + 1 < parts.size(); ++i) {
         const std::string& comp = parts[i];
         if (comp.empty()) continue;

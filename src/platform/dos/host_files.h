@@ -24,6 +24,10 @@ struct HostFolderStamp {
     int64_t changedNs = 0;
 };
 
+// Whether the name starts at a root of the file system ("/", or on Windows "C:\" too), and
+// that root as a folder to look in.
+bool HostRootOf(const std::string& name, std::string& root);
+
 // Each returns 0 or the DOS code of the failure: 2 for a missing entry, 3 for a missing folder
 // on the way, 4 when the system has no handle left, 5 for a refusal, else the fallback given.
 int HostPathFacts(const std::string& path, HostFileFacts& out);

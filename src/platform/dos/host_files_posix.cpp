@@ -41,6 +41,12 @@ int DosCodeForErrno(int err, int fallback) {
     }
 }
 
+bool HostRootOf(const std::string& name, std::string& root) {
+    if (name.empty() || (name[0] != '/' && name[0] != '\\')) return false;
+    root = "/";
+    return true;
+}
+
 int HostPathFacts(const std::string& path, HostFileFacts& out) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return DosCodeForErrno(errno, 5);

@@ -33,6 +33,18 @@ HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
 
 }  // namespace
 
+bool HostRootOf(const std::string& name, std::string& root) {
+    auto separator = [](char c) { return c == '/' || c == '\\'; };
+    const bool letter = name.size() >= 3 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+    if (letter && name[1] == ':' && separator(name[2])) {
+        root = name.substr(0, 2) + "/";
+        return true;
+    }
+    if (name.empty() || !separator(name[0])) return false;
+    root = "/";  // the root of the current drive
+    return true;
+}
+
 int HostPathFacts(const std::string& path, HostFileFacts& out) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!::GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &data))
@@ -51,7 +63,7 @@ int HostOpenForReading(const std::string& path, int& fd) {
 }
 
 int HostCreateNew(const std::string& path, int& fd) {
-    return OpenHandle(path, GENERIC_WRITE | DELETE, CREATE_NEW, _O_WRONLY, 5, fd);
+    return OpenHandle(path, GENERIC_WRITE, CREATE_NEW, _O_WRONLY, 5, fd);
 }
 
 int HostOpenExistingForWriting(const std::string& path, int& fd, HostFileFacts& facts) {

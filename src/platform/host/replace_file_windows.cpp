@@ -25,6 +25,8 @@ bool ReplaceFileWith(const std::string& from, const std::string& to) {
         if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) break;
         ::Sleep(50);
     }
-    errno = EACCES;
+    // A folder in the target's place is what it is on POSIX systems.
+    const DWORD there = ::GetFileAttributesW(b.c_str());
+    errno = there != INVALID_FILE_ATTRIBUTES && (there & FILE_ATTRIBUTE_DIRECTORY) ? EISDIR : EACCES;
     return false;
 }

@@ -6,10 +6,44 @@
 
 #include "platform/host/terminal.h"
 
-// The console takes every character: no code page of its own is needed.
-CodesetWriter* OpenCodesetWriter(const std::string&) { return nullptr; }
-void CloseCodesetWriter(CodesetWriter*) {}
-bool AppendInCodeset(std::string&, CodesetWriter*, char32_t) { return false; }
+// A code page by the name the C library of a POSIX system gives it; the console itself takes
+// every character, so these serve the text written for a terminal of another system.
+struct CodesetWriter {
+    UINT codePage;
+};
+
+namespace {
+
+struct NamedCodePage {
+    const char* name;
+    UINT codePage;
+};
+constexpr NamedCodePage kCodePages[] = {
+    {"ANSI_X3.4-1968", 20127}, {"ASCII", 20127},      {"US-ASCII", 20127},   {"ISO-8859-1", 28591},
+    {"ISO-8859-2", 28592},     {"CP852", 852},        {"CP1250", 1250},      {"WINDOWS-1250", 1250},
+};
+
+}  // namespace
+
+CodesetWriter* OpenCodesetWriter(const std::string& codeset) {
+    for (const NamedCodePage& n : kCodePages)
+        if (::lstrcmpiA(n.name, codeset.c_str()) == 0) return new CodesetWriter{n.codePage};
+    return nullptr;
+}
+
+void CloseCodesetWriter(CodesetWriter* w) { delete w; }
+
+bool AppendInCodeset(std::string& out, CodesetWriter* w, char32_t c) {
+    if (c > 0xFFFF) return false;
+    const wchar_t wide = static_cast<wchar_t>(c);
+    char buf[8];
+    BOOL lost = FALSE;
+    // No nearest letter: a character the code page lacks is none of its own.
+    const int n = ::WideCharToMultiByte(w->codePage, WC_NO_BEST_FIT_CHARS, &wide, 1, buf, sizeof buf, nullptr, &lost);
+    if (n <= 0 || lost) return false;
+    out.append(buf, static_cast<std::size_t>(n));
+    return true;
+}
 
 bool StdoutIsTerminal() {
     static const bool console = [] {

@@ -49,6 +49,17 @@ protected:
         const auto st = std::filesystem::status(name, ec);
         return !ec && (st.permissions() & std::filesystem::perms::owner_write) != std::filesystem::perms::none;
     }
+    // Whether this folder can hold two spellings of one name (Linux's can; Windows's cannot,
+    // whose names are blind to letter case): the tests of several spellings need one that can.
+    static bool FolderTellsCaseApart() {
+        Put("case-probe", "a");
+        Put("CASE-PROBE", "b");
+        const bool apart = Get("case-probe") == "a";
+        std::error_code ec;
+        std::filesystem::remove("case-probe", ec);
+        std::filesystem::remove("CASE-PROBE", ec);
+        return apart;
+    }
     // The entries of the directory, sorted, joined by blanks.
     std::string Listing() const {
         std::set<std::string> names;
