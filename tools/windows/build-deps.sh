@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the Windows build's libraries (SDL2, libpng, GoogleTest, Google Benchmark) for mingw-w64
 # from Debian's own source packages, static, into a cache folder; zlib comes from libz-mingw-w64-dev.
-# Usage: build-deps.sh PREFIX. A PREFIX whose stamp matches this script and the toolchain file is
+# Usage: build-deps.sh PREFIX. A PREFIX whose stamp matches this script, the toolchain file and the patch is
 # kept as it is, so the libraries are built once per machine (or per cache folder).
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
@@ -9,7 +9,7 @@ prefix=${1:?usage: build-deps.sh PREFIX}
 mkdir -p "$prefix"
 prefix=$(cd "$prefix" && pwd)
 stamp="$prefix/.built"
-want=$(cat "$0" "$here/mingw-w64.cmake" | sha256sum | cut -d' ' -f1)
+want=$(cat "$0" "$here/mingw-w64.cmake" "$here/sdl-disk-audio-name.patch" | sha256sum | cut -d' ' -f1)
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" ]; then
   exit 0
 fi
@@ -45,6 +45,9 @@ build() {  # build NAME SOURCE-DIR cmake-options...
 }
 
 sdl=$(srcdir libsdl2)
+# SDL 2.26 on Windows reads its environment into one shared buffer, and its disk audio driver
+# (which the window scenarios record the sound with) lost its file name to the delay read after it.
+patch -s -d "$sdl" -p1 <"$here/sdl-disk-audio-name.patch"
 build sdl2 "$sdl" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_STATIC_PIC=OFF
 png=$(srcdir libpng1.6)
 build png "$png" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \

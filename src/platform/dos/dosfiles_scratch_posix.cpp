@@ -22,7 +22,7 @@ bool ProcessIsGone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 &&
 void SplitLast(const std::string& path, std::string& dir, std::string& last) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) {
-        dir = ".";
+        dir.assign(1, '.');  // (a literal assigned here trips a false warning of GCC 12)
         last = path;
     } else {
         dir = slash == 0 ? "/" : path.substr(0, slash);

@@ -43,7 +43,7 @@ int DosCodeForErrno(int err, int fallback) {
 
 bool HostRootOf(const std::string& name, std::string& root) {
     if (name.empty() || (name[0] != '/' && name[0] != '\\')) return false;
-    root = "/";
+    root.assign(1, '/');  // (a literal assigned here trips a false warning of GCC 12)
     return true;
 }
 
