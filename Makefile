@@ -47,11 +47,12 @@ deps:
 	@tools/install-deps.sh
 
 # A build of its own (the same build type as the shipped one) with the benchmarks in it; the tests' build is left alone.
-# The web page's figures come from the site that `make web` builds.
+# The web page's figures come from the site that `make web` builds, the Windows figures from
+# the zip that `make windows` made, where it is there.
 bench: deps web
 	@[ -f $(BENCH_BUILD)/CMakeCache.txt ] || cmake -S . -B $(BENCH_BUILD) -DKVELIN_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target kvelin kvelin-bench bench_pages bench_present bench_credits bench_tones kv_virtual_pad
-	tools/bench.sh $(BENCH_BUILD) $(WEB_BUILD)/site
+	tools/bench.sh $(BENCH_BUILD) $(WEB_BUILD)/site $(WINDOWS_BUILD)
 
 # The web page: the build-time tools run in a native build of their own (build-web/host), whose
 # generated sources and data files the emscripten build takes; the site is build-web/site.

@@ -75,7 +75,8 @@ set_source_files_properties(${CMAKE_BINARY_DIR}/kvelin.rc PROPERTIES OBJECT_DEPE
 add_executable(kvelin WIN32 src/platform/sdl/sdl_main.cpp ${CMAKE_BINARY_DIR}/kvelin.rc)
 target_link_libraries(kvelin PRIVATE SDL2::SDL2main
   "$<LINK_GROUP:RESCAN,kv_program,kv_images,kv_platform,kv_backend_sdl>")
-set_target_properties(kvelin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GAME_DIR})
+# Shipped without its symbols: the download is what a player waits for.
+set_target_properties(kvelin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GAME_DIR} LINK_FLAGS -s)
 add_dependencies(kvelin game_data)
 
 include(tools/windows/windows_package.cmake)
