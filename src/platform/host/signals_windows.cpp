@@ -38,6 +38,9 @@ void OnRaisedSignal(int sig) {
 
 void InstallBreakSignals(void (*wake)()) {
     breakWake = wake;
+    // A window program may have been started with Ctrl+C ignored (as Windows starts those it
+    // gives no console): the break is the player's, so it is taken again.
+    ::SetConsoleCtrlHandler(nullptr, FALSE);
     ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
     for (int sig : {SIGINT, SIGTERM, SIGBREAK}) std::signal(sig, OnRaisedSignal);
 }
