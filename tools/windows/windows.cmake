@@ -1,7 +1,8 @@
-# The Windows build (cross-built with mingw-w64, tools/windows/mingw-w64.cmake): the program,
-# the simulated PC and the tests, static, with no DLL beside the exe. The build-time tools run on
-# the host: a native build (KVELIN_HOST_BUILD) has made the fonts, the console font, the icon
-# and the CP852 data files, and this build compiles and copies what it made.
+# What the Windows build (cross-built with mingw-w64, tools/windows/mingw-w64.cmake) has of its
+# own: its libraries, static, with no DLL beside the exe, and the exe's resources. The build-time
+# tools run on the host: a native build (KVELIN_HOST_BUILD) has made the fonts, the console font,
+# the icon and the CP852 data files, and this build compiles and copies what it made. The top
+# level builds the program, the simulated PC and the tests from them, as on Linux.
 set(KVELIN_HOST_BUILD "" CACHE PATH "The native build whose tools made the generated sources")
 if(NOT KVELIN_HOST_BUILD OR NOT EXISTS ${KVELIN_HOST_BUILD}/gen/console_font.cpp)
   message(FATAL_ERROR "The Windows build needs a native build's generated sources: -DKVELIN_HOST_BUILD=DIR (make windows makes one)")
@@ -16,9 +17,6 @@ target_link_libraries(kv_platform PUBLIC PNG::PNG ZLIB::ZLIB)
 # Everything static, the C and C++ runtimes and winpthreads too; files, console and standard
 # streams binary from the start (binmode.o), as the DOS files are byte for byte.
 add_link_options(-static -static-libgcc -static-libstdc++ ${CMAKE_SYSROOT}/usr/x86_64-w64-mingw32/lib/binmode.o)
-
-set(GAME_DIR ${CMAKE_BINARY_DIR}/game)
-file(MAKE_DIRECTORY ${GAME_DIR})
 
 file(GLOB IMAGE_SOURCES ${HOST_GEN}/font_*.cpp)
 set(IMAGE_SOURCES_BADSMALL ${IMAGE_SOURCES})
@@ -40,21 +38,9 @@ foreach(name HELP.TXT credits.tex)
 endforeach()
 add_custom_target(game_data ALL DEPENDS ${GAME_DATA_FILES})
 
-file(GLOB SIM_SOURCES CONFIGURE_DEPENDS src/platform/sim/*.cpp)
-list(FILTER SIM_SOURCES EXCLUDE REGEX "sim_main\\.cpp$")
-kv_library(kv_backend_sim ${SIM_SOURCES})
-
-file(GLOB SDL_SOURCES CONFIGURE_DEPENDS src/platform/sdl/*.cpp)
-list(FILTER SDL_SOURCES EXCLUDE REGEX "sdl_main\\.cpp$")
-kv_library(kv_backend_sdl ${SDL_SOURCES})
-target_link_libraries(kv_backend_sdl PUBLIC SDL2::SDL2-static PNG::PNG kv_window_icon)
-
-add_executable(kvelin-sim src/platform/sim/sim_main.cpp)
-target_link_libraries(kvelin-sim PRIVATE
-  "$<LINK_GROUP:RESCAN,kv_program,kv_images,kv_platform,kv_backend_sim>")
-add_executable(kvelin-sim-badsmall src/platform/sim/sim_main.cpp)
-target_link_libraries(kvelin-sim-badsmall PRIVATE
-  "$<LINK_GROUP:RESCAN,kv_program,kv_images_badsmall,kv_platform,kv_backend_sim>")
+# The SDL2 that was built for this build, static, with its WinMain.
+set(KV_SDL_LIBRARY SDL2::SDL2-static)
+set(KV_SDL_MAIN SDL2::SDL2main)
 
 # The icon at every size the host drew, the version information and the manifest (DPI-aware,
 # per monitor) in the exe.
@@ -71,16 +57,6 @@ set(KV_MANIFEST ${CMAKE_SOURCE_DIR}/tools/windows/kvelin.manifest)
 configure_file(tools/windows/kvelin.rc.in ${CMAKE_BINARY_DIR}/kvelin.rc @ONLY)
 set_source_files_properties(${CMAKE_BINARY_DIR}/kvelin.rc PROPERTIES OBJECT_DEPENDS "${KV_ICO};${KV_MANIFEST}")
 
-# A window program (no console of its own); SDL2main gives it its WinMain.
-add_executable(kvelin WIN32 src/platform/sdl/sdl_main.cpp ${CMAKE_BINARY_DIR}/kvelin.rc)
-target_link_libraries(kvelin PRIVATE SDL2::SDL2main
-  "$<LINK_GROUP:RESCAN,kv_program,kv_images,kv_platform,kv_backend_sdl>")
-# Shipped without its symbols: the download is what a player waits for.
-set_target_properties(kvelin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${GAME_DIR} LINK_FLAGS -s)
-add_dependencies(kvelin game_data)
-
-include(tools/windows/windows_package.cmake)
-
-# The unit tests and the simulated PC's end-to-end tests, run under Wine (make windows-test).
-enable_testing()
-add_subdirectory(tests)
+# A window program (no console of its own) with those resources.
+set(KV_EXE_KIND WIN32)
+set(KV_EXE_SOURCES ${CMAKE_BINARY_DIR}/kvelin.rc)

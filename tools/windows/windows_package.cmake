@@ -1,5 +1,7 @@
 # The download: Kvelinada-<version>-win64.zip with kvelin.exe, its data, a CR LF read-me and the
 # licences of what the exe carries (SDL2, libpng, zlib, the mingw-w64 runtime).
+# Shipped without its symbols: the download is what a player waits for.
+set_target_properties(kvelin PROPERTIES LINK_FLAGS -s)
 set(KV_ZIP_NAME Kvelinada-${PROJECT_VERSION}-win64)
 set(KV_ZIP_DIR ${CMAKE_BINARY_DIR}/package/${KV_ZIP_NAME})
 set(KV_ZIP ${CMAKE_BINARY_DIR}/${KV_ZIP_NAME}.zip)

@@ -25,22 +25,6 @@ int64_t Ns(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 10000000
 
 }  // namespace
 
-int DosCodeForErrno(int err, int fallback) {
-    switch (err) {
-        case ENOENT: return 2;
-        case ENOTDIR: return 3;
-        case EMFILE:
-        case ENFILE: return 4;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EISDIR:
-        case EEXIST:
-        case ETXTBSY: return 5;
-        default: return fallback;
-    }
-}
-
 bool HostRootOf(const std::string& name, std::string& root) {
     if (name.empty() || (name[0] != '/' && name[0] != '\\')) return false;
     root.assign(1, '/');  // (a literal assigned here trips a false warning of GCC 12)

@@ -2,7 +2,6 @@
 #include "platform/host/terminal.h"
 
 #include "platform/cp852.h"
-#include "platform/host/terminal_output.h"
 
 namespace {
 

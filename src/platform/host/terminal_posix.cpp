@@ -1,5 +1,5 @@
 // The terminal's side on a POSIX system: its locale's code page through iconv, and whether standard output is one.
-#include "platform/host/terminal_output.h"
+#include "platform/host/terminal.h"
 
 #include <iconv.h>
 #include <langinfo.h>
@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "platform/cp852.h"
-#include "platform/host/terminal.h"
 
 struct CodesetWriter {
     iconv_t cd;

@@ -1,10 +1,9 @@
 // The terminal's side on Windows: a console gets the text as UTF-16 with its colours as escapes, anything else the bytes.
-#include "platform/host/terminal_output.h"
+#include "platform/host/terminal.h"
 
 #include <windows.h>
 #include <io.h>
 
-#include "platform/host/terminal.h"
 
 // A code page by the name the C library of a POSIX system gives it; the console itself takes
 // every character, so these serve the text written for a terminal of another system.

@@ -1,6 +1,6 @@
 // What wakes the pads' reading: a thread that has SDL read the joysticks only when a pad may
-// have stirred, one implementation per system (sdl_gamepad_watch_*.cpp; the reading itself in
-// sdl_gamepad_update.cpp).
+// have stirred, one implementation per system (sdl_gamepad_watch_*.cpp; the reading itself, shared, in
+// sdl_gamepad_watch.cpp).
 #pragma once
 
 #include <cstddef>

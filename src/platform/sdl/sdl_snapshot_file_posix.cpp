@@ -1,4 +1,4 @@
-// Snapshots as files: a scratch file of the program's own, published under the first free number without replacing anything.
+// Snapshots as files on a POSIX system: a scratch file of the program's own, published under the first free number without replacing anything.
 #include "platform/sdl/sdl_snapshot_file.h"
 
 #include <fcntl.h>
@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/host/png_encoder.h"
 
 namespace {
 
@@ -91,12 +90,7 @@ int PublishAs(Publish way, const std::string& part, const std::string& name) {
 
 }  // namespace
 
-std::string SdlWriteSnapshotFile(const std::vector<uint32_t>& argb, int width, int height, std::string& error) {
-    std::string png, pngError;
-    if (!EncodePng(argb.data(), width, height, png, pngError)) {
-        error = "cannot make a snapshot: " + pngError;
-        return "";
-    }
+std::string PublishSnapshot(const std::string& png, std::string& error) {
     // The picture is written whole under a name of its own first: a half-written or an older
     // snapshot is never taken for a new one.
     std::string part;

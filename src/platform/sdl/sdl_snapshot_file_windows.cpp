@@ -5,7 +5,6 @@
 
 #include <cstdio>
 
-#include "platform/host/png_encoder.h"
 
 namespace {
 
@@ -35,12 +34,7 @@ bool WriteNew(const std::wstring& name, const std::string& bytes, DWORD& error) 
 
 }  // namespace
 
-std::string SdlWriteSnapshotFile(const std::vector<uint32_t>& argb, int width, int height, std::string& error) {
-    std::string png, pngError;
-    if (!EncodePng(argb.data(), width, height, png, pngError)) {
-        error = "cannot make a snapshot: " + pngError;
-        return "";
-    }
+std::string PublishSnapshot(const std::string& png, std::string& error) {
     // The picture is written whole under a name of its own first, then gets its number by a
     // move that never replaces: a half-written or an older snapshot is never taken for a new one.
     const std::wstring part = L".snimek-" + std::to_wstring(::GetCurrentProcessId()) + L".part";
