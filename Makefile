@@ -80,7 +80,7 @@ windows:
 	cmake --build $(WINDOWS_BUILD)/host -j $(JOBS) --target kv_images kv_images_badsmall kv_confont game_data icons
 	JOBS=$(JOBS) tools/windows/build-deps.sh $(WINDOWS_DEPS)
 	@[ -f $(WINDOWS_BUILD)/cross/CMakeCache.txt ] || cmake -S . -B $(WINDOWS_BUILD)/cross \
-	  -DCMAKE_TOOLCHAIN_FILE=$(abspath tools/windows/mingw-w64.cmake) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(abspath tools/windows/mingw-w64.cmake) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DKVELIN_WINDOWS_DEPS=$(abspath $(WINDOWS_DEPS)) -DKVELIN_HOST_BUILD=$(abspath $(WINDOWS_BUILD)/host)
 	cmake --build $(WINDOWS_BUILD)/cross -j $(JOBS)
 	@cp $(WINDOWS_BUILD)/cross/Kvelinada-*-win64.zip $(WINDOWS_BUILD)/
@@ -91,8 +91,9 @@ windows:
 # kvelin.exe under Wine and Xvfb, each screen against the native simulated PC's.
 windows-test: windows
 	$(WINE_ENV) wineboot -i >/dev/null 2>&1
-	@# One Wine server for all the tests, kept a minute past its last program: a program that
-	@# starts while a server is ending finds none.
+	@# One Wine server for all the tests, kept a minute past its last program (once the one that
+	@# set the prefix up has ended): a program that starts while a server is ending finds none.
+	$(WINE_ENV) wineserver -w
 	$(WINE_ENV) wineserver -p60
 	$(WINE_ENV) ctest --test-dir $(WINDOWS_BUILD)/cross --output-on-failure -j $(JOBS)
 	cmake --build $(WINDOWS_BUILD)/host -j $(JOBS) --target kvelin-sim realcheck
