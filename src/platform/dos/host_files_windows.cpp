@@ -41,7 +41,7 @@ bool HostRootOf(const std::string& name, std::string& root) {
         return true;
     }
     if (name.empty() || !separator(name[0])) return false;
-    root = "/";  // the root of the current drive
+    root.assign(1, '/');  // the root of the current drive (a literal here trips a false warning of GCC 12)
     return true;
 }
 
