@@ -91,10 +91,6 @@ windows:
 # kvelin.exe under Wine and Xvfb, each screen against the native simulated PC's.
 windows-test: windows
 	$(WINE_ENV) wineboot -i >/dev/null 2>&1
-	@# One Wine server for all the tests, kept a minute past its last program (once the one that
-	@# set the prefix up has ended): a program that starts while a server is ending finds none.
-	$(WINE_ENV) wineserver -w
-	$(WINE_ENV) wineserver -p60
 	$(WINE_ENV) ctest --test-dir $(WINDOWS_BUILD)/cross --output-on-failure -j $(JOBS)
 	cmake --build $(WINDOWS_BUILD)/host -j $(JOBS) --target kvelin-sim realcheck
 	$(WINE_ENV) tests/windows/run.sh $(WINDOWS_BUILD) $(WINDOWS_SCENARIOS)

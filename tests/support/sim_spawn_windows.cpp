@@ -77,10 +77,12 @@ int WaitForRun(pid_t pid) {
 
 // A death test runs again in a process of its own, from the start of the test: the cases'
 // folders are named by the run (a folder that the first process makes and its children inherit
-// by name), the test and their order in it, so that the second process works in the folder
-// that the first one then looks at, as a forked one would.
+// by name), the test and their order in the test, so that the second process works in the
+// folder that the first one then looks at, as a forked one would.
 std::string MakeCaseDirectory() {
     namespace fs = std::filesystem;
+    // Counted within the test: the process a death test starts runs that test alone.
+    static std::string lastTest;
     static int made = 0;
     const char* root = std::getenv("KVELIN_CASE_ROOT");
     std::string rootDir = root ? root : "";
@@ -110,6 +112,10 @@ std::string MakeCaseDirectory() {
         test = std::string(t->test_suite_name()) + "." + t->name();
     for (char& c : test)
         if (c == '/' || c == '\\' || c == ':') c = '_';
+    if (test != lastTest) {
+        lastTest = test;
+        made = 0;
+    }
     const fs::path dir = fs::path(rootDir) / (test + "-" + std::to_string(++made));
     std::error_code ec;
     fs::create_directories(dir, ec);
