@@ -64,6 +64,8 @@ stop_wine() {
 stop_wine
 cp -r "$game" "$work/pristine"
 
+# The scenarios that pass only on the second try that the machine's load earns (run_scenario.sh).
+rm -f "$host/real-retried.txt"
 for scenario in second_start "$@"; do
   script=$top/tests/real/${scenario}_test.sh
   [ -f "$script" ] || script=$here/${scenario}_test.sh
@@ -80,5 +82,9 @@ zip_files_kept() {
   (cd "$work/pristine" && find . -type f) | while read -r f; do cmp -s "$work/pristine/$f" "$game/$f" || { echo "  changed: $f"; exit 1; }; done
 }
 check "the zip's files are as they came after the runs" zip_files_kept
+if [ -s "$host/real-retried.txt" ]; then
+  echo "Passed only on a second try, after the machine's load held the program up:"
+  sed 's/^/  /' "$host/real-retried.txt"
+fi
 echo "windows: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
