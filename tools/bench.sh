@@ -16,6 +16,7 @@ site=${2:-$top/build-web/site}
 [ -d "$site" ] && site=$(cd "$site" && pwd)
 web=$top/tests/web
 windows=${3:-$top/build-windows}
+[ -d "$windows" ] && windows=$(cd "$windows" && pwd)
 game=$build/game
 bench=$build/bench
 work=$(mktemp -d /tmp/kvelin-bench-XXXXXX)
