@@ -199,6 +199,27 @@ TEST(Credits, TheColumnClipsLongLinesAndTheHintShowsFromTheStart) {
     EXPECT_LT(std::abs(l - rt), (l + rt) / 5);
 }
 
+// A finger on the scrolling credits: the program's cursor shows where it touched, except on a
+// touch screen with no mouse, which draws no cursor at all.
+TEST(Credits, ATapLeavesTheCursorOnlyWhereAMouseIs) {
+    for (bool touchScreen : {false, true}) {
+        std::string shots[2];
+        for (int withCursor = 0; withCursor < 2; ++withCursor) {
+            SimCase c;
+            PutSettings(c, 0, 0);
+            c.Put("credits.tex", Lines(40));
+            std::vector<std::string> options;
+            if (!withCursor) options.push_back("--no-cursor");
+            if (touchScreen) options.push_back("--touch-screen");
+            SimResult r = c.Run("key End\nkey Enter\nwait 300\ntap 320 200\nwait 100\nscreenshot a.png\n", options);
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            shots[withCursor] = c.Get("a.png");
+            ASSERT_FALSE(shots[withCursor].empty());
+        }
+        EXPECT_EQ(shots[0] != shots[1], !touchScreen) << (touchScreen ? "a touch screen" : "a mouse");
+    }
+}
+
 TEST(Credits, MissingOrUnreadableFileEndsThemAndTheQuitGoesOn) {
     struct Case {
         std::string name;
@@ -229,6 +250,36 @@ TEST(Credits, MissingOrUnreadableFileEndsThemAndTheQuitGoesOn) {
         if (k.present) {
             EXPECT_EQ(c.Get("credits.tex"), "Jedna\r\nDva\r\n") << k.name;
         }
+    }
+}
+
+// A host clock that steps back (one that is set, a virtual machine's) holds the machine's clock
+// until it has caught up: the credits run all their passes, one frame each but the pass held,
+// and end, also when the step goes back past the run's start.
+TEST(Credits, AClockThatStepsBackHoldsThePassAndTheCreditsEnd) {
+    const std::vector<int> steps = {500, 20000};
+    for (int backMs : steps) {
+        SimCase c;
+        SimResult r = RunCredits(c, Lines(3), "\nwait 2700\nclock back " + std::to_string(backMs), {"--max-time", "120000"});
+        ASSERT_EQ(r.exitCode, 0) << backMs << " ms back\n" << r.err;
+        double steppedAt = FirstEventAt(r.trace, "clock back");
+        ASSERT_GT(steppedAt, 0) << backMs;
+        if (backMs == 20000) {
+            ASSERT_LT(steppedAt, backMs) << "the step does not go back past the run's start";
+        }
+        std::vector<double> ticks = TickTimes(r.trace);
+        ASSERT_EQ(static_cast<int>(ticks.size()), PassesFor(3)) << backMs;
+        int held = 0;
+        for (size_t i = 1; i < ticks.size(); ++i) {
+            double pass = ticks[i] - ticks[i - 1];
+            if (pass > 20) {
+                ++held;
+                EXPECT_NEAR(pass, backMs + 16.667, 17) << backMs << ": the held pass";
+            } else {
+                EXPECT_NEAR(pass, 16.667, 0.01) << backMs << ": pass " << i;
+            }
+        }
+        EXPECT_EQ(held, 1) << backMs;
     }
 }
 

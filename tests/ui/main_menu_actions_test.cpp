@@ -136,18 +136,28 @@ TEST(MainMenuActions, AfterATapTheKeysMoveOnFromTheTappedRow) {
 }
 
 // The lifted finger leaves no cursor in the picture; the mouse moving or another touch brings it back.
+// On a touch screen with no mouse no finger draws it, nor the place the program gives the pointer
+// at its start, until a mouse moves or presses.
 TEST(MainMenuActions, TheCursorStaysOutOfThePictureAfterATap) {
     struct Case {
         std::string script;
+        bool touchScreen;
         bool drawn;
     };
     const std::vector<Case> cases = {
-        {"mouse 0 0\n", true},
-        {"tap 600 40\n", false},
-        {"tap 600 40\nwait 500\n", false},
-        {"tap 600 40\nmouse 300 100\n", true},
-        {"tap 600 40\ntap 300 100 200\n", false},
-        {"tap 600 40\ntap 300 100 2000\n", false},
+        {"mouse 0 0\n", false, true},
+        {"key Down\n", false, true},
+        {"tap 600 40\n", false, false},
+        {"tap 600 40\nwait 500\n", false, false},
+        {"tap 600 40\nmouse 300 100\n", false, true},
+        {"tap 600 40\ntap 300 100 200\n", false, false},
+        {"tap 600 40\ntap 300 100 2000\n", false, false},
+        {"key Down\n", true, false},
+        {"tap 200 245\nkey Down\n", true, false},
+        {"mouse 300 100\n", true, true},
+        {"click\n", true, true},
+        {"mouse 300 100\ntap 600 40\n", true, false},
+        {"mouse 300 100\ntap 600 40\nmouse 310 100\n", true, true},
     };
     for (const Case& k : cases) {
         // The same picture taken with the cursor and without it.
@@ -157,12 +167,13 @@ TEST(MainMenuActions, TheCursorStaysOutOfThePictureAfterATap) {
             PutSettings(c, 0, 0);
             std::vector<std::string> options;
             if (!withCursor) options.push_back("--no-cursor");
+            if (k.touchScreen) options.push_back("--touch-screen");
             SimResult r = c.Run(k.script + "screenshot a.png\n", options);
             ASSERT_EQ(r.exitCode, 125) << k.script << r.err;
             shots[withCursor] = c.Get("a.png");
             ASSERT_FALSE(shots[withCursor].empty()) << k.script;
         }
-        EXPECT_EQ(shots[0] != shots[1], k.drawn) << k.script;
+        EXPECT_EQ(shots[0] != shots[1], k.drawn) << k.script << (k.touchScreen ? " (touch screen)" : "");
     }
 }
 

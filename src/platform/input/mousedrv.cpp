@@ -6,7 +6,8 @@
 // still counts once. A press acts once however long a person's slow click lasts; a left button
 // held on repeats as a key does, after half a second and then every 125 ms. A finger has no
 // hover: when the last one lifts, the pointer leaves the items once the tap has been seen, and
-// the cursor stays out of the picture until the pointer moves or a finger touches again.
+// the cursor stays out of the picture until the pointer moves or a finger touches again. On a
+// touch screen with no mouse it stays out of the picture until a mouse comes.
 #include <algorithm>
 #include <cstring>
 
@@ -32,6 +33,7 @@ int deviceHeld = 0;            // buttons held now
 int devicePressed = 0;         // buttons pressed since the last sample
 bool liftPending = false;      // the last finger lifted; the pointer leaves at the next sample
 bool touchLifted = false;      // ... and has left: no cursor is drawn until the pointer moves
+bool awaitingMouse = false;    // a touch screen where no mouse has been seen: no cursor is drawn
 
 // Where the pointer goes when the last finger lifts: over no item of any screen.
 constexpr int kLiftedX = 0, kLiftedY = 0;
@@ -156,7 +158,7 @@ void MouseInt33(MouseRegs& r) {
 
 void MouseDriverResetForTests() {
     deviceX = deviceY = deviceHeld = devicePressed = 0;
-    liftPending = touchLifted = false;
+    liftPending = touchLifted = awaitingMouse = false;
     driverInstalled = false;
     showCount = -1;
     cursorShape = ArrowCursor;
@@ -180,6 +182,17 @@ void MouseDevButtons(int mask) {
 }
 
 void MouseDevTouchEnded() { liftPending = true; }
+
+void MouseDevTouchScreen() {
+    if (MouseCursorDrawn()) MarkScreenChanged();
+    awaitingMouse = true;
+}
+
+void MouseDevMouseSeen() {
+    if (!awaitingMouse) return;
+    awaitingMouse = false;
+    if (MouseCursorDrawn()) MarkScreenChanged();
+}
 
 void MouseDevState(int& x, int& y, int& held) {
     x = deviceX;
@@ -256,7 +269,7 @@ void MouseSetGraphicsCursor(int hotSpotX, int hotSpotY, const CursorShape& shape
 
 bool MouseCursorShown() { return driverInstalled && showCount == 0; }
 
-bool MouseCursorDrawn() { return MouseCursorShown() && !touchLifted; }
+bool MouseCursorDrawn() { return MouseCursorShown() && !touchLifted && !awaitingMouse; }
 
 void DrawMouseCursor(uint8_t* pixels) {
     if (!MouseCursorDrawn()) return;

@@ -14,9 +14,13 @@ void MouseDevSpendPresses();
 // The last finger lifted (touch has no hover): once the tap has been sampled the pointer leaves
 // every item and the cursor stays out of the picture until the pointer moves or a finger touches.
 void MouseDevTouchEnded();
+// A touch screen with no mouse: the cursor stays out of the picture (wherever the program puts
+// it, and under every finger) until MouseDevMouseSeen; the program's mouse works as ever.
+void MouseDevTouchScreen();
+void MouseDevMouseSeen();  // a mouse moved or pressed: its cursor is drawn from now on
 
 // ---- the driver's cursor, for the frame composer ----
-bool MouseCursorShown();            // the driver shows its cursor (a lifted finger keeps it out of the picture)
+bool MouseCursorShown();            // the driver shows its cursor (a lifted finger, or a touch screen, keeps it out of the picture)
 bool MouseCursorDrawn();            // the driver draws its cursor into graphics frames now
 // Draws the driver's cursor over a 640 x 480 picture of colour indices when it is shown.
 void DrawMouseCursor(uint8_t* pixels);

@@ -41,6 +41,11 @@ void RunSuspendHandler();             // the host may end the program soon witho
 // ---- pacing and frames ----
 constexpr uint64_t kRefreshUs = 16667;  // one display refresh at 60 Hz
 void PacingResetForTests();  // the pacing's part of MachineResetForTests
+// The machine's clock from the host's reading HOSTUS (microseconds since the run's start): never
+// before 0 and never back, as the program's timing takes it, though a host's clock may step
+// back (a virtual machine's, one that is set). A step back holds the clock until the host's
+// reading has caught up.
+uint64_t SteadyClockUs(int64_t hostUs);
 void MarkPageChanged();    // a pixel of the page or the palette changed
 void MarkScreenChanged();  // the cursor, the text screen or the display mode changed
 // Shows the current picture if anything changed and no frame went out in this refresh.

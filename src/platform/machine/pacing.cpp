@@ -4,6 +4,7 @@
 // what changed, or else idles until the next refresh or the next input; Delay shows changes at
 // refresh times; a cleared viewport waits for the refresh and shows the picture as it stands.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/backend.h"
@@ -24,6 +25,7 @@ DisplayMode displayMode = DisplayMode::Text;  // what the window shows while it 
 std::vector<uint8_t> shownText;       // the text picture last shown, to see what changed
 uint64_t lastDelayEndUs = kNoSlot;    // where the last Delay was meant to end
 uint64_t lastSwitchUs = 0;            // when the speaker was last switched
+std::atomic<uint64_t> clockUs{0};     // the machine clock's last reading
 bool switchFresh = false;             // no Delay has begun since that switch
 std::vector<uint8_t> composedFrame;   // each frame is composed here: no allocation and clearing per frame
 // A Delay this long lets the backend get ready what takes it long (see BkLongPause).
@@ -44,6 +46,15 @@ void PacingResetForTests() {
     lastDelayEndUs = kNoSlot;
     lastSwitchUs = 0;
     switchFresh = false;
+    clockUs = 0;
+}
+
+uint64_t SteadyClockUs(int64_t hostUs) {
+    const uint64_t reading = hostUs > 0 ? static_cast<uint64_t>(hostUs) : 0;
+    uint64_t last = clockUs.load(std::memory_order_relaxed);
+    while (reading > last && !clockUs.compare_exchange_weak(last, reading, std::memory_order_relaxed)) {
+    }
+    return std::max(reading, last);
 }
 
 void MarkPageChanged() { pictureChanged = true; }

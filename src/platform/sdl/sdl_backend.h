@@ -27,6 +27,21 @@ void SdlRepresent();
 // window costs only the window; the answer is the one BkVideoDetect gives.
 void SdlVideoPrepare();
 bool SdlWindowOpen();
+// The window's size changed: past the largest screen's it is taken back to that (sdl_video.cpp).
+void SdlWindowResized();
+// The screen's new size (a mode change that SDL does not follow): the window fits into it (sdl_video.cpp).
+void SdlScreenResized(int w, int h);
+
+// ---- the screen's size (sdl_screen_watch.cpp) ----
+// Once SDL has connected to an X display: changes of the screen's size come as an event.
+void SdlWatchScreenSize();
+// True for that event, with the screen's new size.
+bool SdlScreenSizeEvent(const SDL_Event& e, int& w, int& h);
+// Whether DISPLAY is the watch's own connection (whose loss ends the watch alone).
+bool SdlIsScreenWatch(void* display);
+// Before SDL connects to a display: a request the window system refuses ends nothing, up to the
+// last connection's close (sdl_display_loss.cpp).
+void SdlPassOverRefusedRequests();
 // Once SDL has connected to an X display: its loss ends the run in order (sdl_display_loss.cpp).
 void SdlWatchDisplay();
 // Alt+Enter: full screen on the desktop's own mode, or back to the window; where no window

@@ -17,7 +17,12 @@ namespace {
 // Xlib calls this once the connection is broken, from inside whatever X call noticed it, and
 // ends the process itself if it returns. The window system cannot be asked for anything more:
 // SDL_Quit would talk to the dead display again, so the run ends here, without it.
-int OnDisplayLost(Display*) {
+int OnDisplayLost(Display* display) {
+    // The screen watch's own connection: the watch ends; the program's own connection, gone too
+    // where the server is, says so itself.
+    if (SdlIsScreenWatch(display)) {
+        for (;;) pause();
+    }
     // The run log and a game record in progress go to the disk as a break would leave them.
     // No settings are saved: a save is never under way while the program waits for the display.
     FlushAllTextFiles();
@@ -36,6 +41,16 @@ int OnRequestFailed(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 #endif
+
+void SdlPassOverRefusedRequests() {
+#ifdef SDL_VIDEO_DRIVER_X11
+    // Set before SDL connects: SDL's quit puts back the handler it found at its start, and only
+    // then closes its second connection (the one that carries wake-ups), where the refusal of a
+    // wake-up to the destroyed window comes back. Xlib's handler would end the run there with 1.
+    // Setting it costs nothing where the driver turns out to be another.
+    XSetErrorHandler(OnRequestFailed);
+#endif
+}
 
 void SdlWatchDisplay() {
 #ifdef SDL_VIDEO_DRIVER_X11

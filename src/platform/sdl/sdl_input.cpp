@@ -124,8 +124,8 @@ bool SdlHandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE: RequestBreak(0); return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: SdlWindowResized(); return false;
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED: SdlRepresent(); return false;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // A button released outside the window would otherwise stay held for ever.
@@ -175,8 +175,11 @@ bool SdlHandleEvent(const SDL_Event& e) {
         }
         return true;
     }
-    default:
+    default: {
+        int w = 0, h = 0;
+        if (SdlScreenSizeEvent(e, w, h)) SdlScreenResized(w, h);
         SdlFullScreenEvent(e);
         return SdlGamepadEvent(e);
+    }
     }
 }

@@ -93,7 +93,7 @@ int SdlMain(int argc, char** argv) {
 }
 
 uint64_t BkNowUs() {
-    return static_cast<uint64_t>(
+    return SteadyClockUs(
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - clockStart).count());
 }
 

@@ -249,6 +249,32 @@ void FitUsableArea(int scale) {
     SDL_SetWindowPosition(window, x, y);
 }
 
+// The largest screen's size: a window that is larger shows nothing more, and its picture
+// buffer (the window's own surface, as large as the window) would follow its area without end.
+int changedScreenW = 0, changedScreenH = 0;  // the screen's size since a change that SDL did not follow
+
+bool LargestScreen(int& w, int& h) {
+    w = changedScreenW;
+    h = changedScreenH;
+    if (w > 0 && h > 0) return true;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+        w = std::max(w, bounds.w);
+        h = std::max(h, bounds.h);
+    }
+    return w > 0 && h > 0;
+}
+
+void CapWindowSize() {
+    int mostW = 0, mostH = 0, w = 0, h = 0;
+    if (!window || !LargestScreen(mostW, mostH)) return;
+    SDL_SetWindowMaximumSize(window, mostW, mostH);
+    // A client that resizes the window past its hints (there is no window manager to hold them).
+    SDL_GetWindowSize(window, &w, &h);
+    if (w > mostW || h > mostH) SDL_SetWindowSize(window, std::min(w, mostW), std::min(h, mostH));
+}
+
 // SDL falls back to drivers that show nothing when no display is there; only someone who
 // asks for one by name (SDL_VIDEODRIVER) gets it.
 bool InvisibleDriver() {
@@ -265,10 +291,12 @@ bool InvisibleDriver() {
 bool BkVideoDetect(int& driver, int& mode) {
     if (videoState == 0) {
         videoState = -1;
+        SdlPassOverRefusedRequests();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             if (SDL_GetNumVideoDisplays() >= 1 && !InvisibleDriver()) {
                 videoState = 1;
                 SdlWatchDisplay();
+                SdlWatchScreenSize();
             } else {
                 SDL_QuitSubSystem(SDL_INIT_VIDEO);
             }
@@ -321,6 +349,7 @@ void BkVideoOpen() {
         SdlSetWindowIcon(window);
         SDL_BENCH_STEP("icon");
         FitUsableArea(scale);
+        CapWindowSize();
         SDL_BENCH_STEP("fitted");
         windowReady = SDL_GetWindowSurface(window) != nullptr;
         SDL_BENCH_STEP("surface");
@@ -431,6 +460,30 @@ void SdlRepresent() {
 }
 
 bool SdlWindowOpen() { return window != nullptr; }
+
+void SdlWindowResized() {
+    CapWindowSize();
+    SdlRepresent();
+}
+
+void SdlScreenResized(int w, int h) {
+    changedScreenW = w;
+    changedScreenH = h;
+    if (!window || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) return;
+    // The largest whole scale whose window, frame and title bar included, fits the new screen,
+    // centred on it, when the window as it is no longer fits.
+    int top = 0, left = 0, bottom = 0, right = 0, ww = 0, wh = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_SetWindowMaximumSize(window, w, h);
+    if (ww + left + right <= w && wh + top + bottom <= h) return;
+    int fits = std::max(1, std::min(ww / kAreaW, wh / kAreaH));
+    while (fits > 1 && (kAreaW * fits + left + right > w || kAreaH * fits + top + bottom > h)) --fits;
+    SDL_SetWindowSize(window, std::min(kAreaW * fits, w), std::min(kAreaH * fits, h));
+    SDL_SetWindowPosition(window, std::max(0, (w - kAreaW * fits - left - right) / 2) + left,
+                          std::max(0, (h - kAreaH * fits - top - bottom) / 2) + top);
+    SdlRepresent();
+}
 
 namespace {
 

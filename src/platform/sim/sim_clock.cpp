@@ -6,9 +6,11 @@
 
 #include "platform/backend.h"
 #include "platform/input/gamepad.h"
+#include "platform/machine/machine.h"
 #include "platform/sim/sim_state.h"
 
 uint64_t simNowUs = 0;
+uint64_t simClockBackUs = 0;
 
 namespace {
 
@@ -40,11 +42,13 @@ uint64_t CapUs() { return simOptions.maxTimeMs * 1000; }
 
 void SimClockReset() {
     simNowUs = 0;
+    simClockBackUs = 0;
     spinClock = 0;
     spinCalls = 0;
 }
 
-uint64_t BkNowUs() { return simNowUs; }
+// The host's reading is the virtual clock less the script's steps back.
+uint64_t BkNowUs() { return SteadyClockUs(static_cast<int64_t>(simNowUs) - static_cast<int64_t>(simClockBackUs)); }
 
 void BkPollInput() {
     CountSpin();
@@ -56,6 +60,9 @@ void BkLongPause(uint64_t) {}
 
 void BkWait(uint64_t untilUs, bool idle) {
     CountSpin();
+    // The program's time is the host's less the steps back: its wait ends once the host's
+    // reading has caught up with its end (at once, when the held clock is there already).
+    untilUs = untilUs <= BkNowUs() ? simNowUs : untilUs + simClockBackUs;
     if (untilUs < simNowUs) untilUs = simNowUs;
     if (idle) {
         if (SimScriptRunDue(true)) return;

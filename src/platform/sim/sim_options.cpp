@@ -10,6 +10,7 @@
 #include "platform/dos/program_start.h"
 #include "platform/host/signals.h"
 #include "platform/host/standard_streams.h"
+#include "platform/input/mousedrv.h"
 #include "platform/input/gamepad.h"
 #include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
@@ -32,7 +33,8 @@ std::string Usage() {
            "  --fault OP:NAME:CODE make that file operation fail with that DOS error\n"
            "                       (OP: " + SimFaultOpNames(", ") + ")\n"
            "  --max-time MS        end the run after that much virtual time (3600000)\n"
-           "  --no-cursor          leave the mouse cursor out of screenshots\n";
+           "  --no-cursor          leave the mouse cursor out of screenshots\n"
+           "  --touch-screen       a touch screen: no cursor drawn until the script uses the mouse\n";
 }
 
 bool ParseFault(const std::string& text, SimOptions::Fault& fault, std::string& error) {
@@ -138,6 +140,8 @@ bool SimParseOptions(const std::vector<std::string>& args, SimOptions& o, std::v
             o.maxTimeMs = static_cast<uint64_t>(n);
         } else if (a == "--no-cursor") {
             o.cursorInShots = false;
+        } else if (a == "--touch-screen") {
+            o.touchScreen = true;
         } else {
             error = "unknown option " + a;
             return false;
@@ -188,6 +192,7 @@ int SimMain(int argc, char** argv) {
     }
     // The breaks of the real PC, and a console piped into a closed reader ends no run midway.
     InstallBreakSignals();
+    if (simOptions.touchScreen) MouseDevTouchScreen();
     std::vector<std::string> machineArgs = {"kvelin"};
     machineArgs.insert(machineArgs.end(), programArgs.begin(), programArgs.end());
     StartProgram(machineArgs);

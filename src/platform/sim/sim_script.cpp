@@ -18,7 +18,7 @@
 
 namespace {
 
-enum class ActKind { Keys, Mouse, Buttons, Click, Touch, Lift, Tap, Wait, Screenshot, Pixel, Suspend, Signal, Pad };
+enum class ActKind { Keys, Mouse, Buttons, Click, Touch, Lift, Tap, Wait, Screenshot, Pixel, Suspend, Signal, Pad, ClockBack };
 enum class PadDo { Connect, Remove, Press, Release, Stick };
 
 struct Action {
@@ -201,6 +201,11 @@ bool ParseLine(const std::string& raw, int lineNo, std::vector<Action>& out, std
         a.kind = ActKind::Pixel;
         a.x = static_cast<int>(v);
         a.y = static_cast<int>(w);
+    } else if (verb == "clock") {
+        if (args.size() != 2 || args[0] != "back" || !SimParseNumber(args[1], 1, 1000000000, v))
+            return fail("clock needs back and a time in milliseconds, a whole number");
+        a.kind = ActKind::ClockBack;
+        a.ms = static_cast<uint64_t>(v);
     } else if (verb == "suspend") {
         if (!args.empty()) return fail("suspend takes nothing after it");
         a.kind = ActKind::Suspend;
@@ -267,13 +272,16 @@ void RunAction(const Action& a) {
         }
         break;
     case ActKind::Mouse:
+        MouseDevMouseSeen();
         MouseDevMove(a.x, a.y);
         break;
     case ActKind::Buttons:
+        MouseDevMouseSeen();
         MouseDevButtons(a.mask);
         break;
     case ActKind::Click:
         // The device remembers the press until the next sample, so both halves count as one click.
+        MouseDevMouseSeen();
         MouseDevButtons(1);
         MouseDevButtons(0);
         break;
@@ -321,6 +329,11 @@ void RunAction(const Action& a) {
         // What a host that may end the program without a break (a hidden page) asks for.
         SimTrace("suspend");
         RunSuspendHandler();
+        break;
+    case ActKind::ClockBack:
+        // The host's clock steps back (one that is set, a virtual machine's): the machine's holds.
+        simClockBackUs += a.ms * 1000;
+        SimTrace("clock back " + std::to_string(a.ms));
         break;
     case ActKind::Pixel:
         SimTrace("pixel " + std::to_string(a.x) + " " + std::to_string(a.y) + " " +

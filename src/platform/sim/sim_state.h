@@ -16,6 +16,7 @@ struct SimOptions {
     std::string adapter = "vga";
     uint64_t maxTimeMs = 3600000;
     bool cursorInShots = true;
+    bool touchScreen = false;        // a touch screen and no mouse until the script moves one
     struct Fault {
         int op;            // a FileOp, as int
         std::string name;  // upper-cased
@@ -26,6 +27,7 @@ struct SimOptions {
 
 extern SimOptions simOptions;
 extern uint64_t simNowUs;  // the virtual clock
+extern uint64_t simClockBackUs;  // how far the script has stepped the host's clock back (clock back MS)
 void SimClockReset();      // the clock back to 0
 
 // ---- the command line ----

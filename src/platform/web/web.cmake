@@ -24,7 +24,7 @@ kv_library(kv_backend_web ${WEB_SOURCES})
 
 set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/src/platform/web/page)
 # The page's script, one file per reason to change, joined in this order into one scope.
-set(PAGE_PARTS common inspect picture speaker storage session input gamepad notes offline install volume transfer lifetime)
+set(PAGE_PARTS tab_lock common inspect picture speaker storage session input gamepad notes bar offline install volume transfer lifetime)
 list(TRANSFORM PAGE_PARTS PREPEND ${WEB_PAGE_DIR}/)
 list(TRANSFORM PAGE_PARTS APPEND .js)
 set(PAGE_SCRIPT ${CMAKE_BINARY_DIR}/kvelin-page.js)

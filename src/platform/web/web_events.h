@@ -11,4 +11,6 @@ enum PageEvent {
     kPagePad = 6,      // a game pad changed: s "connect", "remove", "button" (a the pad, b the button, c 1 down)
                        // or "axes" (a the pad, b, c the left stick's x and y, -32767 to 32767)
     kPageSuspend = 7,  // the page is out of sight: the program saves what a break would, and goes on
+    kPageTouchScreen = 8,  // the screen is a touch screen with no mouse: no cursor drawn until one comes
+    kPageMouse = 9,    // a mouse came (after kPageTouchScreen): its cursor is drawn
 };

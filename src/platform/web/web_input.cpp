@@ -61,6 +61,8 @@ bool WebTakeEvents() {
             break;
         case kPageBreak: RequestBreak(0); break;
         case kPageTouchEnd: MouseDevTouchEnded(); break;
+        case kPageTouchScreen: MouseDevTouchScreen(); continue;
+        case kPageMouse: MouseDevMouseSeen(); continue;
         case kPagePad:
             if (!WebPadEvent(text, nums[0], nums[1], nums[2])) continue;
             break;

@@ -57,6 +57,9 @@ EM_JS(void, kv_long_pause, (double untilUs), { Module.kv.longPause(untilUs); });
 
 EM_JS(void, kv_attach, (double originMs), { Module.kv.attach(FS, originMs); });
 
+// The suspend handler has run: what the page waits on (an export) may read the files now.
+EM_JS(void, kv_suspended, (), { Module.kv.suspended(); });
+
 // Takes in the page's events. A page gone out of sight has the program save what a break would
 // and the directory go to storage, in a wait for the user only: a timed wait (a tone's, a
 // frame's) must not stretch by the storage's answer, and the next wait for the user comes soon.
@@ -64,6 +67,7 @@ bool TakeEvents(bool idle) {
     bool input = WebTakeEvents();
     if (idle && WebTakeSuspend()) {
         RunSuspendHandler();
+        kv_suspended();
         WebStorageSave(true);
     }
     return input;
@@ -96,8 +100,7 @@ void WebEndRun(int code) {
 }
 
 uint64_t BkNowUs() {
-    double us = (NowMs() - clockOriginMs) * 1000.0;
-    return us > 0 ? static_cast<uint64_t>(us) : 0;
+    return SteadyClockUs(static_cast<int64_t>((NowMs() - clockOriginMs) * 1000.0));
 }
 
 void BkPollInput() {

@@ -1,6 +1,8 @@
 // Pacing of the polling loops, click and hold sampling, frames, delays and breaks, in virtual time.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -204,6 +206,15 @@ TEST(Breaks, AFatalCodeInsideTheHandlerIsKept) {
             KeyPressed();
         },
         ::testing::ExitedWithCode(2), "");
+}
+
+// The host's readings, stepping back and below the start, as the machine's clock gives them.
+TEST_F(Pacing, TheMachineClockNeverGoesBackNorBeforeItsStart) {
+    const std::vector<std::pair<int64_t, uint64_t>> readings = {
+        {-5, 0}, {0, 0}, {1000, 1000}, {700, 1000}, {-3000000, 1000}, {1000, 1000}, {1200, 1200},
+        {int64_t(1) << 40, uint64_t(1) << 40}, {INT64_MIN, uint64_t(1) << 40},
+    };
+    for (const auto& [host, machine] : readings) EXPECT_EQ(SteadyClockUs(host), machine) << "host reading " << host;
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ run(async (t) => {
     'pad press A', 'screenshot new-game.png', 'pad release A',
     'pad press B', 'screenshot menu-again.png', 'pad release B',
   ];
-  const sim = t.simulate([...steps, 'key k'], { files });
+  const sim = t.simulate([...steps, 'key k'], { files, options: ['--touch-screen'] });
   if (sim.rc !== 0) fail(`the simulated PC ended with ${sim.rc}: ${sim.stderr}`);
 
   const browser = await t.launch();

@@ -83,7 +83,9 @@ run(async (t) => {
   const steps = ['screenshot menu.png'];
   const sim = t.simulate([...steps, 'key k'], {});
   if (sim.rc !== 0) fail(`the simulated PC ended with ${sim.rc}: ${sim.stderr}`);
-  const picture = sim.shot('menu.png');
+  // A touch screen with no mouse shows no cursor of the program's.
+  const touchSim = t.simulate([...steps, 'key k'], { options: ['--touch-screen'] });
+  if (touchSim.rc !== 0) fail(`the simulated PC ended with ${touchSim.rc}: ${touchSim.stderr}`);
 
   const browsers = new Map();
   const seen = [];
@@ -94,7 +96,8 @@ run(async (t) => {
       { touch: !!s.touch, viewport: { width: s.width, height: s.height, deviceScaleFactor: 0, isMobile: !!s.touch } });
     p.at(s.name);
     await p.started();
-    await p.play(sim, steps);
+    const shown = s.touch ? touchSim : sim;
+    await p.play(shown, steps);
     if (!s.touch) {
       const cursor = await p.peek('getComputedStyle(document.getElementById("screen")).cursor');
       if (cursor !== 'none') fail(`the host pointer shows over the canvas (cursor ${cursor}) while the program has a mouse (${s.name})`);
@@ -123,7 +126,7 @@ run(async (t) => {
     fs.writeFileSync(file, await p.page.screenshot({ type: 'png', clip: { x: g.x, y: g.y, width: g.w, height: g.h } }));
     const shot = readPng(file);
     if (Math.abs(shot.width - aw) > 1 || Math.abs(shot.height - ah) > 1) fail(`${s.name}: the screenshot is ${shot.width} x ${shot.height}, the area ${aw} x ${ah}`);
-    const want = expectedShown(picture, Math.min(shot.width, aw), Math.min(shot.height, ah), r);
+    const want = expectedShown(shown.shot('menu.png'), Math.min(shot.width, aw), Math.min(shot.height, ah), r);
     // A whole scale is the page's pixels exactly; between them only the rounding of the mixed
     // colours differs (a level or two, where a seam or a blur is off by a half of the range or more).
     const whole = Number.isInteger(scale) && r.h === 480 * scale;
@@ -147,7 +150,7 @@ run(async (t) => {
     const p = await t.open(browsers.get(1), '', { touch: true, viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true } });
     p.at('a phone emulated at pixel ratio 3');
     await p.started();
-    await p.play(sim, steps);
+    await p.play(touchSim, steps);
     await p.peek('new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(true))))');
     const g = await p.peek(`(() => { const a = document.getElementById('area').getBoundingClientRect();
       const c = document.getElementById('screen').getBoundingClientRect(); return { aw: a.width, cw: c.width, ch: c.height }; })()`);

@@ -10,7 +10,8 @@ run(async (t) => {
   // The pictures of every player count, for the held finger, whose repeats depend on how long it is held.
   const counts = [];
   for (let n = 4; n <= 10; n++) counts.push('key Enter', `screenshot players${n}.png`);
-  const sim = t.simulate([...steps, ...counts, 'key k'], { files: {} });
+  // A touch screen with no mouse: the program's cursor is never drawn.
+  const sim = t.simulate([...steps, ...counts, 'key k'], { files: {}, options: ['--touch-screen'] });
   if (sim.rc !== 0) fail(`the simulated PC ended with ${sim.rc}: ${sim.stderr}`);
 
   const browser = await t.launch();

@@ -5,47 +5,10 @@
 // oversized entry or a truncated one is refused with a Czech message, the stored files as they
 // were and the program going on; a deflated zip from another tool with a bad kvelin.ini comes
 // in and brings the repair question.
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { run, ok, fail } from '../lib/harness.mjs';
-
-// Python's zipfile: writes ENTRIES ({ name: bytes }) to OUT, deflated or stored; or reads an archive.
-function python(code, ...args) {
-  const r = spawnSync('python3', ['-c', code, ...args], { encoding: 'utf8' });
-  if (r.status !== 0) fail(`python3 failed: ${r.stderr}`);
-  return r.stdout;
-}
-function makeZip(out, entries, deflate) {
-  python(`import sys, json, base64, zipfile
-with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED if sys.argv[3] == '1' else zipfile.ZIP_STORED) as z:
-    for name, b64 in json.loads(sys.argv[2]).items():
-        z.writestr(name, base64.b64decode(b64))`, out,
-  JSON.stringify(Object.fromEntries(Object.entries(entries).map(([n, v]) => [n, Buffer.from(v, 'latin1').toString('base64')]))), deflate ? '1' : '0');
-}
-function readZip(file) {
-  return JSON.parse(python(`import sys, json, base64, zipfile
-with zipfile.ZipFile(sys.argv[1]) as z:
-    bad = z.testzip()
-    print(json.dumps({ 'bad': bad, 'files': { i.filename: base64.b64encode(z.read(i)).decode() for i in z.infolist() } }))`, file));
-}
-
-// Every entry of the page's storage, as name -> base64 of its bytes.
-const STORED = `new Promise((resolve) => {
-  const req = indexedDB.open('/kvelin');
-  req.onsuccess = () => {
-    const db = req.result, out = {};
-    const cursor = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').openCursor();
-    cursor.onsuccess = () => {
-      const c = cursor.result;
-      if (!c) { db.close(); resolve(out); return; }
-      const v = c.value;
-      out[c.key] = v.contents ? btoa(String.fromCharCode(...v.contents)) : 'dir';
-      c.continue();
-    };
-  };
-  req.onerror = () => resolve(null);
-})`;
+import { makeZip, readZip, exportZip, STORED } from '../lib/zips.mjs';
 
 run(async (t) => {
   const files = { 'kvelin.ini': '1\r\n0\r\n', 'record.dat': '4321,\r\n', 'zaznam.spk': '# Hru za\xe8al hr\xa0t 1 hr\xa0\xe7\r\n' };
@@ -60,15 +23,7 @@ run(async (t) => {
   const p = await t.open(first);
   await p.started();
   await p.play(sim, ['screenshot menu.png']);
-  const cdp = await first.target().createCDPSession();
-  await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-  const exportAt = await p.centre('#export');
-  await p.page.mouse.click(exportAt.x, exportAt.y);
-  const zip = path.join(downloads, 'kvelin-soubory.zip');
-  for (const end = Date.now() + 10000; !fs.existsSync(zip);) {
-    if (Date.now() > end) fail(`no kvelin-soubory.zip was downloaded (${fs.readdirSync(downloads).join(', ') || 'nothing'})`);
-    await new Promise((r) => setTimeout(r, 50));
-  }
+  const zip = await exportZip(p, first, downloads);
   const archive = readZip(zip);
   if (archive.bad) fail(`Python's zipfile finds ${archive.bad} broken in the download`);
   const names = Object.keys(archive.files).sort();
@@ -101,7 +56,8 @@ run(async (t) => {
     ['a foreign name', { 'kvelin.ini': '0\r\n0\r\n', 'evil.exe': 'MZ' }, 'nepatří'],
     ['an oversized entry', { 'record.dat': '9'.repeat(5000) }, 'větší než 4096'],
     ['a truncated archive', null, 'neúplný'],
-    ['a folder in the archive', { 'kvelin/kvelin.ini': '0\r\n0\r\n' }, 'nepatří'],
+    ['a folder within a folder', { 'kvelin/stare/kvelin.ini': '0\r\n0\r\n' }, 'nepatří'],
+    ['two folders', { 'a/kvelin.ini': '0\r\n0\r\n', 'b/record.dat': '1,\r\n' }, 'nepatří'],
   ];
   for (const [what, entries, word] of cases) {
     q.at(`importing ${what}`);

@@ -15,6 +15,7 @@ const area = document.getElementById('area');
 const statusLine = document.getElementById('status');
 const restartButton = document.getElementById('restart');
 const keybar = document.getElementById('keybar');
+const bar = document.getElementById('bar');  // the page's own controls, the status line and the notes
 // What the page says on the picture's place while there is no picture: loading, or why not.
 const message = document.getElementById('message');
 const messageText = document.getElementById('message-text');
@@ -32,7 +33,9 @@ milestone('script');
 // which the page itself asks for as it is read (index.html), and the directory's database
 // (openGameStore, transfer.js), which opening does not read.
 const LOCK_NAME = 'kvelin-game-directory';
-const firstLock = window.kvelinFirstLock || (navigator.locks && navigator.locks.request ? askLock() : null);
+// The browser's Web Locks, or where it has none (an insecure context) the page's own (tab_lock.js); null with neither.
+const tabLocks = navigator.locks && navigator.locks.request ? navigator.locks : storageLocks();
+const firstLock = window.kvelinFirstLock || (tabLocks ? askLock() : null);
 delete window.kvelinFirstLock;
 let openedStore = typeof indexedDB !== 'undefined' && indexedDB ? openGameStore() : null;
 // The program is compiled as it comes (fetchProgram, lifetime.js), from here on, while the page
@@ -47,7 +50,7 @@ if (typeof WebAssembly === 'object') fetchProgram();
 function askLock() {
   milestone('lock-asked');
   return new Promise((answer) => {
-    navigator.locks.request(LOCK_NAME, { ifAvailable: true }, (lock) => new Promise((release) => {
+    tabLocks.request(LOCK_NAME, { ifAvailable: true }, (lock) => new Promise((release) => {
       milestone('lock');
       answer({ lock: lock, release: release });
     })).catch(() => answer(null));

@@ -18,6 +18,8 @@ let padLastPollMs = 0;       // when the pads were last looked at
 const PAD_POLL_MS = 16, PAD_REST_POLL_MS = 40, PAD_BUSY_MS = 2000;
 let padHidBar = false;       // the key bar stepped aside for a pad
 const PAD_AXIS_SCALE = 32767;
+const PAD_A = 0, PAD_START = 9;  // in the standard mapping
+let padCarry = false;        // a pad started the next run: the buttons it holds then are no new presses
 
 function isStandard(g) { return g && g.connected !== false && g.mapping === 'standard'; }
 function anyStandardPad() {
@@ -35,11 +37,13 @@ function padInUse() {
   if (padHidBar || !keybar.classList.contains('shown')) return;
   padHidBar = true;
   keybar.style.display = 'none';
+  document.documentElement.classList.remove('keys-shown');
 }
 window.addEventListener('pointerdown', (e) => {
   if (e.pointerType !== 'touch' || !padHidBar) return;
   padHidBar = false;
   keybar.style.display = '';
+  document.documentElement.classList.add('keys-shown');
 }, true);
 
 function padPollEvery(now) { return now - padActiveMs < PAD_BUSY_MS ? PAD_POLL_MS : PAD_REST_POLL_MS; }
@@ -49,10 +53,13 @@ function pollPads() {
   padPolling = 0;
   const all = (navigator.getGamepads && navigator.getGamepads()) || [];
   // A new run knows no pad yet: it hears of each one anew, as the program at its start would.
+  let carry = false;
   if (padSession !== current) {
     padSession = current;
     padsSeen.clear();
     if (current) current.padTurn = padTurn;
+    carry = padCarry;
+    padCarry = false;
   }
   const now = performance.now();
   padLastPollMs = now;
@@ -67,6 +74,7 @@ function pollPads() {
       seen = { buttons: [], x: 0, y: 0, round: 0 };
       padsSeen.set(g.index, seen);
       queuePad({ s: 'connect', a: g.index });
+      if (carry) seen.buttons = g.buttons.map((b) => !!(b && b.pressed));
     }
     seen.round = padPollRound;
     for (let i = 0; i < g.buttons.length; i++) {
@@ -78,6 +86,11 @@ function pollPads() {
       if (down) {
         audio.resume();
         padInUse();
+        // Once the program has ended, A or Start starts it again, as Enter does.
+        if (diag.state === 'ended' && (i === PAD_A || i === PAD_START)) {
+          padCarry = true;
+          startWithLock();
+        }
       }
     }
     const x = Math.round((g.axes[0] || 0) * PAD_AXIS_SCALE), y = Math.round((g.axes[1] || 0) * PAD_AXIS_SCALE);

@@ -1,15 +1,90 @@
 // The player's input: keys, pointer and touch, and the key bar of a touch screen.
 // ---- keys ----
-// Keys that stay the browser's: closing, opening and switching tabs and windows, full
-// screen and the developer tools.
+// Which presses are the browser's. The program reads every plain key (in the help viewer any key
+// turns the page), and of the chords with Ctrl, Alt or Meta only those below (their codes come from
+// the PC's key table, src/platform/input/keytable.cpp, through web_keys.cpp); every other chord
+// goes to the browser: zoom, the address bar, find, print, history, tabs and windows.
+const PROGRAM_CHORDS = [
+  // [Ctrl, Alt, the key as the key table names it]
+  [true, false, 'r'],     // the main menu: the high score reset
+  [true, false, 'F10'],   // the help viewer: a position to go to
+  [false, true, 'F10'],   // the help viewer and the new-game menu: back
+  [false, true, 'Enter'], // the page's own: full screen and back
+];
+// Plain keys that stay the browser's: F6 (to the address bar and the browser's panes, a keyboard
+// player's way out of the page), full screen and the developer tools.
+const BROWSER_PLAIN_KEYS = ['F6', 'F11', 'F12'];
+// The key a chord is read by: a letter as the layout names it, else as the key's place does.
+function chordKey(e) {
+  if (/^[a-zA-Z]$/.test(e.key)) return e.key.toLowerCase();
+  const m = /^Key([A-Z])$/.exec(e.code || '');
+  return m && e.key.length === 1 ? m[1].toLowerCase() : e.key;
+}
 function browserKey(e) {
   if (e.metaKey) return true;
-  if (e.key === 'F11' || e.key === 'F12') return true;
-  if (e.ctrlKey && (e.shiftKey || ['w', 'W', 't', 'T', 'n', 'N', 'q', 'Q', 'Tab', 'PageUp', 'PageDown'].includes(e.key))) return true;
-  return false;
+  // AltGr types a character (Windows reports it as Ctrl+Alt): that is a plain key.
+  const altGr = e.getModifierState && e.getModifierState('AltGraph');
+  if (!altGr && (e.ctrlKey || e.altKey)) {
+    if (e.shiftKey && e.ctrlKey) return true;
+    const key = chordKey(e);
+    return !PROGRAM_CHORDS.some(([ctrl, alt, k]) => ctrl === e.ctrlKey && alt === e.altKey && k === key);
+  }
+  return BROWSER_PLAIN_KEYS.includes(e.key);
 }
 const modifierKeys = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock',
   'ScrollLock', 'OS', 'Dead', 'Process', 'Unidentified', 'Compose', 'Fn']);
+
+// ---- the keyboard's way through the page ----
+// The picture takes every key of the program's, Tab included; Shift+Tab leaves it for the page's
+// controls (the last of them first), and Tab from the last control comes back to it. A control
+// with the focus takes its own keys (a button Enter and Space, the slider the arrows, Home, End
+// and the page keys; Esc goes back to the picture); the others still go to the program.
+function pageControls() {
+  return [...document.querySelectorAll('#bar button, #bar input:not([type=file]), #bar [tabindex="0"]')]
+    .filter((el) => !el.disabled && el.getClientRects().length);
+}
+// The picture shows a focus ring when the keyboard brought the focus there, not a click or a tap.
+let focusByKeys = false;
+window.addEventListener('keydown', (e) => { if (e.key === 'Tab') focusByKeys = true; }, true);
+window.addEventListener('pointerdown', () => { focusByKeys = false; }, true);
+canvas.addEventListener('focus', () => canvas.classList.toggle('keyboard-focus', focusByKeys));
+canvas.addEventListener('blur', () => canvas.classList.remove('keyboard-focus'));
+// The game is the page's application: the keyboard begins on its picture.
+canvas.focus({ preventScroll: true });
+// Whether EL is one of the page's own controls: the bar's, or a key of the key bar.
+function onPageControl(el) {
+  return !!el && el !== canvas && el !== document.body && (bar.contains(el) || keybar.contains(el));
+}
+// True when the key is the page's, not the program's; it has done what the key asks.
+function focusKey(e) {
+  const el = document.activeElement;
+  const onControl = onPageControl(el);
+  if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && !e.metaKey) {
+    const controls = pageControls();
+    if (el === canvas || !onControl) {
+      if (!e.shiftKey) return false;  // the program's Tab
+      if (controls.length) {
+        e.preventDefault();
+        controls[controls.length - 1].focus();
+      }
+      return true;
+    }
+    if (!e.shiftKey && el === controls[controls.length - 1]) {
+      e.preventDefault();
+      canvas.focus({ preventScroll: true });
+    }
+    return true;
+  }
+  if (!onControl) return false;
+  if (e.key === 'Escape') {
+    e.preventDefault();
+    closeControls();
+    canvas.focus({ preventScroll: true });
+    return true;
+  }
+  // The slider's keys, and a button's (the notes take them too, and do nothing with them).
+  return el.type === 'range' ? /^(Arrow|Home$|End$|Page)/.test(e.key) : e.key === 'Enter' || e.key === ' ';
+}
 let printScreenDown = false;
 
 function modsOf(e) {
@@ -19,7 +94,7 @@ function modsOf(e) {
 
 window.addEventListener('keydown', (e) => {
   audio.resume();
-  if (browserKey(e) || keyAfterEnd(e)) return;
+  if (browserKey(e) || focusKey(e) || keyAfterEnd(e)) return;
   e.preventDefault();
   if (e.key === 'Enter' && e.altKey) {
     if (!e.repeat) toggleFullScreen();
@@ -39,11 +114,25 @@ window.addEventListener('keyup', (e) => {
     if (!printScreenDown) snapshot();
     printScreenDown = false;
   }
-  // A release has its own default actions in some browsers (Alt alone opens the menu bar).
-  if (!browserKey(e)) e.preventDefault();
+  // A release has its own default actions in some browsers (Alt alone opens the menu bar); a
+  // focused control's own keys act at their release (Space on a button).
+  if (!browserKey(e) && !onPageControl(document.activeElement)) e.preventDefault();
 }, true);
 
 // ---- pointer and touch ----
+// A touch screen with no mouse: the program's cursor stays out of the picture (it would sit where
+// the program put it, or under the finger) until a mouse comes; the program's mouse is as ever.
+const touchOnly = !!window.matchMedia && matchMedia('(any-pointer: coarse)').matches && !matchMedia('(any-pointer: fine)').matches;
+let mouseSeen = false;
+// The events that every run begins with.
+function pointerStart(session) {
+  if (touchOnly && !mouseSeen) session.push({ t: EVENT.TOUCHSCREEN });
+}
+function mouseCame(e) {
+  if (e.pointerType !== 'mouse' || mouseSeen) return;
+  mouseSeen = true;
+  if (touchOnly && current) current.push({ t: EVENT.MOUSE });
+}
 // The pointer's place on the page: the screen pixel under it, then the page pixel shown there
 // (the bars and the scale undone, the picture's place as picture.js lays it out), clamped to the page.
 function pagePoint(e) {
@@ -68,12 +157,14 @@ const maskOf = (e) => (e.pointerType === 'touch' ? (e.type === 'pointerup' || e.
 canvas.addEventListener('pointerdown', (e) => {
   audio.resume();
   e.preventDefault();
+  mouseCame(e);
   canvas.focus({ preventScroll: true });
   try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* the pointer is gone already */ }
   sendButtons(e, maskOf(e));
 });
 // A move is a move, or a change of buttons that came with it (a finger keeps what it holds).
 canvas.addEventListener('pointermove', (e) => {
+  mouseCame(e);
   if (current) sendButtons(e, e.pointerType === 'touch' ? buttons : e.buttons & 7);
 });
 // Touch has no hover: when the last finger lifts, the program's pointer leaves the items.
@@ -98,21 +189,38 @@ window.addEventListener('blur', () => {
 });
 
 // ---- the key bar, for a touch screen with no keyboard ----
-// A and N answer the settings repair question, a text screen that no click reaches.
-const keyCodes = { q: 'KeyQ', g: 'KeyG', a: 'KeyA', n: 'KeyN' };
-if (switches.has('keybar') || (window.matchMedia && matchMedia('(pointer: coarse)').matches)) {
+// A and N answer the settings repair question, a text screen that no click reaches. A coarse
+// pointer (or the first touch) lays the keys out for thumbs, by the screen's shape (index.html).
+const keyCodes = { q: 'KeyQ', g: 'KeyG', a: 'KeyA', n: 'KeyN', k: 'KeyK', h: 'KeyH' };
+function showKeys(forThumbs) {
   keybar.classList.add('shown');
+  document.documentElement.classList.add('keys-shown');
+  if (forThumbs) document.documentElement.classList.add('thumbs');
 }
+const coarse = !!window.matchMedia && matchMedia('(pointer: coarse)').matches;
+if (switches.has('keybar') || coarse) showKeys(coarse);
 // A finger on the page brings the bar up too, should the screen not say that it is a touch screen.
-canvas.addEventListener('pointerdown', (e) => {
-  if (e.pointerType === 'touch') keybar.classList.add('shown');
-});
+window.addEventListener('pointerdown', (e) => {
+  if (e.pointerType === 'touch') showKeys(true);
+}, true);
+function keybarKey(key) {
+  audio.resume();
+  // Once the program has ended, Enter starts it again, as the keyboard's does.
+  if (diag.state === 'ended') {
+    if (key === 'Enter') startWithLock();
+    return;
+  }
+  const code = keyCodes[key] || (/^[0-9]$/.test(key) ? 'Digit' + key : key);
+  if (current) current.push({ t: EVENT.KEY, a: 0, s: key + '\n' + code });
+}
 keybar.addEventListener('pointerdown', (e) => {
   const b = e.target.closest('button[data-key]');
   if (!b) return;
   e.preventDefault();
-  audio.resume();
-  const key = b.dataset.key;
-  const code = keyCodes[key] || (/^[0-9]$/.test(key) ? 'Digit' + key : key);
-  if (current) current.push({ t: EVENT.KEY, a: 0, s: key + '\n' + code });
+  keybarKey(b.dataset.key);
+});
+// A key bar's button pressed from the keyboard or by assistive technology (a click with no pointer).
+keybar.addEventListener('click', (e) => {
+  const b = e.target.closest('button[data-key]');
+  if (b && e.detail === 0) keybarKey(b.dataset.key);
 });

@@ -12,6 +12,8 @@ function showMessage(text, detail = '', progress = false) {
 class LoadError extends Error {}
 const RELOAD_HINT = 'Zkuste stránku načíst znovu.';
 
+// What has come so far, as the loading bar says it (the page itself shows 0 % from its first paint).
+let loadFigure = '0 %';
 // The program, fetched with its bytes counted for the bar and compiled as it comes, once: a
 // restart instantiates it again. Its size is the file's own (the build writes it into the page), as a
 // server that compresses it sends another length.
@@ -30,6 +32,8 @@ function fetchProgram() {
       throw new LoadError('Hru se nepodařilo načíst: soubor kvelin.wasm na serveru chybí ' +
         '(odpověď ' + response.status + '). ' + RELOAD_HINT);
     }
+    // A server that compresses it sends fewer bytes than it holds: the bar counts what has come as
+    // a share of the whole, the same share of what crosses the wire.
     const size = total || Number(response.headers.get('Content-Length')) || 0;
     // The bytes are counted on their way to the compiler, which compiles them as they come.
     let got = 0, broken = false;
@@ -51,7 +55,8 @@ function fetchProgram() {
         }
         got += chunk.value.length;
         if (size) progressBar.value = Math.min(1, got / size);
-        messageDetail.textContent = Math.round(got / 1024) + ' KB' + (size ? ' z ' + Math.round(size / 1024) + ' KB' : '');
+        loadFigure = size ? Math.min(100, Math.floor(got * 100 / size)) + ' %' : Math.round(got / 1024) + ' KB';
+        if (diag.state === 'loading') messageDetail.textContent = loadFigure;
         controller.enqueue(chunk.value);
       },
     });
@@ -95,7 +100,8 @@ function start() {
       'Otevřete ji v současném Chromu, Firefoxu, Safari nebo Edgi.');
     return;
   }
-  if (!programCompiled) showMessage('Načítá se…', '', true);
+  pointerStart(session);
+  if (!programCompiled) showMessage('Načítá se…', loadFigure, true);
   createKvelin({
     kv: session,
     print: (text) => console.log(text),
@@ -112,7 +118,17 @@ function start() {
           receive(instance);
         }, (e) => {
           console.log('kvelin: ' + e);
-          session.failed(e instanceof LoadError ? e.message : 'Hru se nepodařilo spustit. ' + RELOAD_HINT);
+          if (e instanceof LoadError) {
+            session.failed(e.message);
+            return;
+          }
+          // A program that does not fit its kvelin.js is a deploy that was half done when the
+          // page loaded, and a reload from the worker's copy would not mend it.
+          session.failed(e instanceof WebAssembly.LinkError
+            ? 'Hru se nepodařilo spustit: soubory kvelin.js a kvelin.wasm jsou ze dvou různých verzí hry. ' +
+              'Načtěte ji znovu ze serveru; soubory hry (nastavení a rekord) zůstanou.'
+            : 'Hru se nepodařilo spustit. ' + RELOAD_HINT);
+          offerFreshSite();
         });
       return {};
     },
@@ -135,14 +151,15 @@ restartButton.addEventListener('click', () => {
 });
 
 // ---- after the end ----
-// Keys are the page's while no program runs: once one has ended, Enter or Space starts it again,
-// and Tab walks the page's buttons (a key on a focused button is that button's); while the page
+// Keys are the page's while no program runs: once one has ended, Enter or Space starts it again
+// (as a tap or a click on the picture, the key bar's Enter, a pad's A or Start do), and Tab walks
+// the page's buttons (a key on a focused button is that button's); while the page
 // waits for another tab or says why the game cannot start, every key is the browser's. True when
 // the key is not the program's.
 function keyAfterEnd(e) {
   if (diag.state === 'waiting' || diag.state === 'failed') return true;
   if (diag.state !== 'ended') return false;
-  if (e.key === 'Tab' || document.activeElement instanceof HTMLButtonElement) return true;
+  if (e.key === 'Tab' || onPageControl(document.activeElement)) return true;
   if ((e.key === 'Enter' || e.key === ' ') && !e.ctrlKey && !e.altKey && !e.metaKey) {
     e.preventDefault();
     if (!e.repeat) startWithLock();
@@ -150,23 +167,31 @@ function keyAfterEnd(e) {
   }
   return false;
 }
+canvas.addEventListener('pointerdown', (e) => {
+  if (diag.state === 'ended' && e.button === 0) startWithLock();
+});
 const fullScreenButton = document.getElementById('fullscreen');
 fullScreenButton.addEventListener('click', toggleFullScreen);
 // A browser without full screen for a page (a phone's, some of them) gets no button for it.
 if (!document.documentElement.requestFullscreen) fullScreenButton.hidden = true;
 document.getElementById('snapshot').addEventListener('click', snapshot);
-// The page's buttons never keep the keyboard: Space or Enter after a click go to the program,
-// not to the button again.
-for (const b of document.querySelectorAll('button')) {
-  b.addEventListener('mousedown', (e) => e.preventDefault());
-  b.addEventListener('click', () => { b.blur(); canvas.focus({ preventScroll: true }); });
-}
 
 // ---- leaving the page ----
 // Closing or reloading the tab is the break that closing the window is: the program takes
 // it at once, as far as a closing page lets it finish; every file it closed is stored already.
 window.addEventListener('pagehide', () => {
   if (current && diag.state === 'running') current.leave();
+});
+// A page that the browser kept in its back/forward cache comes back with the program that the
+// leaving ended (or is ending, once the page runs again): it starts again, as a player coming
+// back expects of a page, not after another press.
+window.addEventListener('pageshow', (e) => {
+  if (!e.persisted || !current || !current.leaving) return;
+  const again = () => {
+    if (diag.state === 'running') setTimeout(again, 20);
+    else if (diag.state === 'ended') startWithLock();
+  };
+  again();
 });
 // Out of sight, a page may be discarded, or its browser closed or killed, with no pagehide:
 // what the break would save is saved now, and the program goes on. Back in view, the sound
@@ -194,7 +219,7 @@ function startHeld(release) {
 }
 // ASKED: the lock asked for already (the first run's, asked for at the page's start).
 function startWithLock(asked = null) {
-  if (!(navigator.locks && navigator.locks.request)) {
+  if (!tabLocks) {
     start();
     return;
   }
@@ -219,6 +244,6 @@ function startWithLock(asked = null) {
 takeOverButton.addEventListener('click', () => {
   takeOverButton.disabled = true;
   messageDetail.textContent = 'Čeká se, až ji v druhé záložce zavřete nebo ukončíte…';
-  navigator.locks.request(LOCK_NAME, () => startHolding());
+  tabLocks.request(LOCK_NAME, () => startHolding());
 });
 startWithLock(firstLock);

@@ -59,6 +59,8 @@ function presentFrame() {
   }
   source2d.putImageData(img, 0, top);
   drawPicture();
+  // The key bar dims the keys that the text screen does not answer.
+  if (!diag.shown || diag.shown.height !== img.height) document.documentElement.classList.toggle('text-screen', img.height !== PAGE_H);
   message.hidden = true;
   if (diag.shown && diag.shown.width === img.width && diag.shown.height === img.height) spare = diag.shown;
   diag.shown = img;

@@ -17,6 +17,7 @@
 //   storageOpen(dir)                  mounts and loads the game directory: a promise of success (web_storage.cpp, storage.js)
 //   storageSaveAndWake(wakeUp, whole) writes what changed out, then wakeUp(1 or 0); erasures alone wait unless whole (web_storage.cpp, storage.js)
 //   storageFlushNow()                 writes the directory out at once, for a closing page (web_storage.cpp, storage.js)
+//   suspended()                       the suspend handler has run: the files hold what the break would save (web_machine.cpp)
 //   padTurn()                         a turn of the program: the pads are looked at when due (web_gamepad.cpp; set by gamepad.js)
 
 // Every start is a fresh instance of the module, with its own session that its backend calls.
@@ -29,6 +30,7 @@ function makeSession() {
     // or a save would put the empty directory in place of what the storage holds.
     storageOk: false, pointerShown: true,
     inMemory: false,  // the browser keeps no storage for the page: the files live only in this run
+    storageLost: false,  // the storage's connection was closed under the page: the next save opens it again
     releaseLock: null,  // lets go of the game directory's lock, once the run holds it
     store: null,  // a promise of the game directory's database, opened before the run began (or of null)
     lastError: '',  // the last line of the program's error output
@@ -139,6 +141,8 @@ function makeSession() {
       }
       restartButton.hidden = false;
       document.body.classList.add('ended');
+      // An export waiting for the suspend save has the files as the end left them.
+      this.suspended();
       updatePointer();
       // Another tab may take the game directory now: nothing more is written to it.
       if (this.releaseLock) this.releaseLock();
@@ -175,6 +179,29 @@ function makeSession() {
       if (this.over || this.leaving) return;
       this.events.push({ t: EVENT.SUSPEND });
       if (this.waker) this.waker();
+    },
+    // The suspend save, and then WHEN(); at once when the run is over or closing, and after MS
+    // at the latest, as a screen that never waits for the player (the credits) never runs it.
+    suspendThen(ms, when) {
+      if (this.over || this.leaving || !this.fs) {
+        when();
+        return;
+      }
+      let done = false;
+      const finish = () => {
+        if (done) return;
+        done = true;
+        clearTimeout(timer);
+        this.afterSuspend = this.afterSuspend.filter((f) => f !== finish);
+        when();
+      };
+      const timer = setTimeout(finish, ms);
+      this.afterSuspend.push(finish);
+      this.suspend();
+    },
+    afterSuspend: [],
+    suspended() {
+      for (const f of this.afterSuspend.slice()) f();
     },
     // The run stops where it is, for good, writing nothing more: it waits in its sleep, whose
     // end never wakes it, and the storage takes nothing from it.

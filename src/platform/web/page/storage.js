@@ -41,7 +41,11 @@ const storageMethods = {
         ok = ok && loaded;
         if (!ok) noStorage();
         this.storageOk = ok;
-        if (ok) this.stored = this.storedNow();
+        if (ok) {
+          this.watchStorage(fs.filesystems.IDBFS.dbs[dir]);
+          this.sweepScratch();
+          this.stored = this.storedNow();
+        }
         let added = false;
         const missing = (name) => !fs.analyzePath(dir + '/' + name).exists;
         // The data files are the player's to keep: copied once, never overwritten.
@@ -96,6 +100,7 @@ const storageMethods = {
     if (!db) return null;
     try {
       const names = this.fileNames();
+      if (this.storageLost) return null;
       const changed = [];
       const kept = new Map();
       for (const name of names) {
@@ -121,8 +126,60 @@ const storageMethods = {
       tx.kept = kept;
       return tx;
     } catch (e) {
+      // A connection closed under the page (the site's data cleared): the next save opens another.
+      if (e && e.name === 'InvalidStateError') this.storageLost = true;
       return null;
     }
+  },
+  // The browser closes the connection when it clears the site's data while the page runs.
+  watchStorage(db) {
+    if (db) db.addEventListener('close', () => { this.storageLost = true; });
+  },
+  // The storage was taken away under the page: the database is opened again and gets the
+  // whole directory as the page holds it. Where it cannot be had, the game goes on with its
+  // files in memory ("Uložit soubory" still offers them), and the player is told. True unless
+  // the storage answered and refused.
+  async storeAllAgain() {
+    this.storageLost = false;
+    const idbfs = this.fs.filesystems.IDBFS;
+    const db = await openGameStore();
+    if (!db) {
+      this.keepInMemory();
+      return true;
+    }
+    if (this.abandoned) {
+      db.close();
+      return false;
+    }
+    idbfs.dbs[GAME_DIR] = db;
+    this.watchStorage(db);
+    const kept = this.storedNow();
+    return new Promise((resolve) => {
+      try {
+        const tx = db.transaction([idbfs.DB_STORE_NAME], 'readwrite');
+        const store = tx.objectStore(idbfs.DB_STORE_NAME);
+        // What the storage may still hold is the page's no more: the directory is written whole.
+        store.clear();
+        for (const [name, f] of kept) {
+          store.put({ timestamp: new Date(this.fs.stat(GAME_DIR + '/' + name).mtime), mode: f.mode, contents: f.contents }, GAME_DIR + '/' + name);
+        }
+        tx.oncomplete = () => {
+          this.stored = kept;
+          resolve(true);
+        };
+        tx.onerror = (e) => e.preventDefault();
+        tx.onabort = () => resolve(false);
+      } catch (e) {
+        this.keepInMemory();
+        resolve(true);
+      }
+    });
+  },
+  keepInMemory() {
+    this.inMemory = true;
+    if (!storageGoneNote) storageGoneNote = note(false);
+    setNote(storageGoneNote, 'Úložiště prohlížeče se ztratilo: hrát můžete dál, ale soubory hry jsou jen v této stránce. ' +
+      'Zálohujte je („Uložit soubory“).');
   },
   storageFlushNow() {
     if (this.inMemory) return true;
@@ -141,10 +198,30 @@ const storageMethods = {
     }
     return kept;
   },
-  // The files of the game directory now.
+  // The files of the game directory now, scratch files of rewrites aside: one is the run's own
+  // for as long as it writes it, never the storage's.
   fileNames() {
     const fs = this.fs;
-    return fs.readdir(GAME_DIR).filter((n) => n !== '.' && n !== '..' && fs.isFile(fs.stat(GAME_DIR + '/' + n).mode));
+    return fs.readdir(GAME_DIR).filter((n) => n !== '.' && n !== '..' && !SCRATCH_FILE.test(n) &&
+      fs.isFile(fs.stat(GAME_DIR + '/' + n).mode));
+  },
+  // Scratch files that an earlier run left in the storage (a renderer ended while one was
+  // written): no run finishes them, and on the page every run has the same process number, so
+  // the program's own sweep would pass them over. Gone from the directory and the storage.
+  sweepScratch() {
+    const fs = this.fs;
+    const names = fs.readdir(GAME_DIR).filter((n) => SCRATCH_FILE.test(n));
+    if (!names.length) return;
+    for (const n of names) {
+      try { fs.unlink(GAME_DIR + '/' + n); } catch (e) { /* gone already */ }
+    }
+    try {
+      const idbfs = fs.filesystems.IDBFS;
+      const tx = idbfs.dbs[GAME_DIR].transaction([idbfs.DB_STORE_NAME], 'readwrite');
+      for (const n of names) tx.objectStore(idbfs.DB_STORE_NAME).delete(GAME_DIR + '/' + n);
+    } catch (e) {
+      // The next start sweeps them again.
+    }
   },
   // Writes the directory out and answers whether the storage took all of it. A storage that
   // is full fails the whole transaction (it aborts): the answer is then no, never a wait
@@ -153,7 +230,16 @@ const storageMethods = {
     if (this.inMemory) return Promise.resolve(true);
     if (!this.storageOk) return Promise.resolve(false);
     const save = () => new Promise((resolve) => {
+      // A run given up for imported files, while its save waited its turn: they are not its to write over.
+      if (this.abandoned) {
+        resolve(false);
+        return;
+      }
       const tx = this.storageTransaction(whole);
+      if (!tx && this.storageLost) {
+        this.storeAllAgain().then(resolve);
+        return;
+      }
       if (!tx) {
         resolve(false);
         return;
@@ -174,6 +260,12 @@ const storageMethods = {
     return this.saving;
   },
 };
+
+// The note that the storage is gone and the files live in the page alone (made when first needed).
+let storageGoneNote = null;
+
+// The name of a rewrite's scratch file: ".~<name>.<process number>.new".
+const SCRATCH_FILE = /^\.~.+\.[0-9]{1,9}\.new$/;
 
 // Whether two files' bytes are the same.
 function sameBytes(a, b) {

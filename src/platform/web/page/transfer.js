@@ -3,7 +3,8 @@
 // read the same way, or deflated as any archive tool writes it, by the browser's own
 // DecompressionStream: no library to fetch for either.
 
-// The files that go out and come back in, each with the most it may hold.
+// The files that go out and come back in, each with the most it may hold: the export and the
+// import alike, so that what the page saves it can always take back.
 const TRANSFER_FILES = new Map([
   ['kvelin.ini', 4096], ['record.dat', 4096], ['zaznam.spk', 262144], ['kvelin.log', 4194304],
 ]);
@@ -116,8 +117,64 @@ async function inflate(data, most, name) {
   return out;
 }
 
-// The game's files in the zip BYTES: a Map of name to bytes. Refuses, with the Czech message
-// that the player sees, anything that is not a whole zip of only those files within their sizes.
+// A 64-bit little-endian number at AT; one past what an archive of ours can hold is as good as any.
+function uint64(view, at) {
+  return view.getUint32(at, true) + view.getUint32(at + 4, true) * 0x100000000;
+}
+
+// FIELDS ({ name: value }) of an entry, those at their 32-bit maximum taken from the Zip64 extra
+// field among the extra fields at AT (LENGTH bytes), in the order the format lists them.
+function zip64Fields(view, at, length, fields) {
+  const wide = Object.keys(fields).filter((k) => fields[k] === 0xFFFFFFFF);
+  for (let p = at; p + 4 <= at + length;) {
+    const id = view.getUint16(p, true), n = view.getUint16(p + 2, true);
+    if (p + 4 + n > at + length) refuse(BROKEN);
+    if (id === 0x0001) {
+      if (n < wide.length * 8) refuse(BROKEN);
+      wide.forEach((k, i) => { fields[k] = uint64(view, p + 4 + i * 8); });
+      return fields;
+    }
+    p += 4 + n;
+  }
+  if (wide.length) refuse(BROKEN);
+  return fields;
+}
+
+// The central directory of the zip whose end record is at END: its entry count, size and place,
+// from the Zip64 end record when the archiver wrote one (as some do for any archive).
+function centralDirectory(view, end) {
+  const dir = { count: view.getUint16(end + 10, true), size: view.getUint32(end + 12, true), at: view.getUint32(end + 16, true) };
+  if (view.getUint16(end + 4, true) !== 0 || view.getUint16(end + 8, true) !== dir.count) refuse(BROKEN);
+  const locator = end - 20;
+  if (locator >= 0 && view.getUint32(locator, true) === 0x07064B50) {
+    const record = uint64(view, locator + 8);
+    if (record + 56 > locator || view.getUint32(record, true) !== 0x06064B50) refuse(BROKEN);
+    dir.count = uint64(view, record + 32);
+    dir.size = uint64(view, record + 40);
+    dir.at = uint64(view, record + 48);
+    dir.end = record;
+  } else {
+    dir.end = end;
+  }
+  if (dir.at + dir.size > dir.end) refuse(BROKEN);
+  return dir;
+}
+
+// The game's name of an entry NAME: itself, or its last part when the files sit in one folder
+// (FOLDER holds it, from the first entry on: all of them in the same one, or none).
+function gameName(name, folder) {
+  const parts = name.split('/');
+  const top = parts.length === 2 ? parts[0] : parts.length === 1 ? '' : null;
+  if (top === null || (folder.name !== undefined && folder.name !== top)) return null;
+  folder.name = top;
+  return parts[parts.length - 1].toLowerCase();
+}
+
+// The game's files in the zip BYTES: { files, tooLarge }, a Map of name to bytes and the names
+// of the game's files that the archive holds over their sizes, left out. Refuses, with the Czech
+// message that the player sees, anything that is not a whole zip of only those files (as they
+// are, or in one folder, with what a Mac's Finder adds beside them), and one whose every file
+// is too large.
 async function readZip(bytes) {
   if (bytes.length > TRANSFER_MOST) refuse(`Soubor nelze nahrát: archiv je větší než ${TRANSFER_MOST} bajtů.`);
   const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
@@ -129,31 +186,34 @@ async function readZip(bytes) {
     }
   }
   if (end < 0) refuse(BROKEN);
-  const count = view.getUint16(end + 10, true);
-  const centralSize = view.getUint32(end + 12, true), centralAt = view.getUint32(end + 16, true);
-  if (view.getUint16(end + 4, true) !== 0 || view.getUint16(end + 8, true) !== count ||
-      centralAt + centralSize > end) refuse(BROKEN);
-  const files = new Map();
+  const { count, at: centralAt, end: centralEnd } = centralDirectory(view, end);
+  const files = new Map(), tooLarge = [], seen = new Set(), folder = {};
   let at = centralAt;
   for (let n = 0; n < count; ++n) {
-    if (at + 46 > end || view.getUint32(at, true) !== 0x02014B50) refuse(BROKEN);
+    if (at + 46 > centralEnd || view.getUint32(at, true) !== 0x02014B50) refuse(BROKEN);
     const flags = view.getUint16(at + 8, true), method = view.getUint16(at + 10, true);
     const crc = view.getUint32(at + 16, true);
-    const packed = view.getUint32(at + 20, true), size = view.getUint32(at + 24, true);
-    const nameLength = view.getUint16(at + 28, true);
-    const skip = nameLength + view.getUint16(at + 30, true) + view.getUint16(at + 32, true);
-    const localAt = view.getUint32(at + 42, true);
-    if (at + 46 + skip > end) refuse(BROKEN);
+    const nameLength = view.getUint16(at + 28, true), extraLength = view.getUint16(at + 30, true);
+    const skip = nameLength + extraLength + view.getUint16(at + 32, true);
+    if (at + 46 + skip > centralEnd) refuse(BROKEN);
+    const { size, packed, localAt } = zip64Fields(view, at + 46 + nameLength, extraLength, {
+      size: view.getUint32(at + 24, true), packed: view.getUint32(at + 20, true), localAt: view.getUint32(at + 42, true) });
     const raw = bytes.subarray(at + 46, at + 46 + nameLength);
     const name = new TextDecoder('utf-8', { fatal: false }).decode(raw);
     at += 46 + skip;
-    const wanted = name.toLowerCase();
+    // A Mac's Finder keeps each file's extra data beside it in __MACOSX/; a folder is no file.
+    if (name.startsWith('__MACOSX/') || (name.endsWith('/') && size === 0)) continue;
+    const wanted = gameName(name, folder);
     if (!TRANSFER_FILES.has(wanted)) {
       refuse(`Soubor nelze nahrát: archiv obsahuje „${name}“, který ke hře nepatří (patří sem jen ${[...TRANSFER_FILES.keys()].join(', ')}).`);
     }
-    if (files.has(wanted)) refuse(`Soubor nelze nahrát: „${name}“ je v archivu dvakrát.`);
+    if (seen.has(wanted)) refuse(`Soubor nelze nahrát: „${name}“ je v archivu dvakrát.`);
+    seen.add(wanted);
     const most = TRANSFER_FILES.get(wanted);
-    if (size > most) refuse(`Soubor nelze nahrát: „${name}“ je větší než ${most} bajtů.`);
+    if (size > most) {
+      tooLarge.push(wanted);
+      continue;
+    }
     if (flags & 1) refuse(`Soubor nelze nahrát: „${name}“ je v archivu zašifrovaný.`);
     if (method !== 0 && method !== 8) refuse(`Soubor nelze nahrát: „${name}“ je v archivu zabalený neznámou metodou.`);
     if (localAt + 30 > centralAt || view.getUint32(localAt, true) !== 0x04034B50) refuse(BROKEN);
@@ -165,8 +225,14 @@ async function readZip(bytes) {
     if (contents.length !== size || crc32(contents) !== crc) refuse(`Soubor nelze nahrát: „${name}“ je v archivu poškozený.`);
     files.set(wanted, contents);
   }
+  if (!files.size && tooLarge.length) refuse(`Soubor nelze nahrát: ${tooLargeText(tooLarge)}.`);
   if (!files.size) refuse('Soubor nelze nahrát: archiv neobsahuje žádný soubor hry.');
-  return files;
+  return { files, tooLarge };
+}
+
+// NAMES over their sizes, as the player is told of them.
+function tooLargeText(names) {
+  return names.map((n) => `„${n}“ je větší než ${TRANSFER_FILES.get(n)} bajtů`).join(', ');
 }
 
 // ---- export ----
@@ -200,12 +266,50 @@ async function gameFiles() {
   return out;
 }
 
+// The run log only grows: one over the most the import takes goes out as its last part, from
+// the start of a line, as the log a program begins afresh would read. The names of the files so cut.
+function keepWithinLimits(files) {
+  const cut = [];
+  for (const f of files) {
+    const most = TRANSFER_FILES.get(f.name);
+    if (f.bytes.length <= most) continue;
+    let from = f.bytes.length - most;
+    while (from < f.bytes.length && f.bytes[from - 1] !== 0x0A) ++from;
+    // A last part with no line end in it is cut where the limit falls.
+    if (from === f.bytes.length) from = f.bytes.length - most;
+    f.bytes = f.bytes.subarray(from);
+    cut.push(f.name);
+  }
+  return cut;
+}
+
+// The export holds what the player has set: a running program first saves what hiding the page
+// would have it save (the settings as set in the menu), then the files are packed.
+const EXPORT_SAVE_MOST_MS = 1500;
+function suspendSaved() {
+  const run = current;
+  return new Promise((resolve) => (run && diag.state === 'running' ? run.suspendThen(EXPORT_SAVE_MOST_MS, resolve) : resolve()));
+}
+
+let exporting = false;
 exportButton.addEventListener('click', async () => {
+  if (exporting) return;
+  exporting = true;
+  try {
+    await suspendSaved();
+    await exportFiles();
+  } finally {
+    exporting = false;
+  }
+});
+
+async function exportFiles() {
   const files = await gameFiles();
   if (!files.length) {
     showFilesNote('Hra zatím nemá žádné soubory k uložení.');
     return;
   }
+  const cut = keepWithinLimits(files);
   const url = URL.createObjectURL(writeZip(files));
   const a = document.createElement('a');
   a.href = url;
@@ -214,8 +318,9 @@ exportButton.addEventListener('click', async () => {
   a.click();
   a.remove();
   setTimeout(() => URL.revokeObjectURL(url), 60000);
-  showFilesNote(`Soubory hry (${files.map((f) => f.name).join(', ')}) jsou uloženy v ${TRANSFER_NAME}.`);
-});
+  showFilesNote(`Soubory hry (${files.map((f) => f.name).join(', ')}) jsou uloženy v ${TRANSFER_NAME}.` +
+    cut.map((n) => ` Z ${n} jen jeho konec (nejvýš ${TRANSFER_FILES.get(n)} bajtů).`).join(''));
+}
 
 // ---- import ----
 // The store of IndexedDB that the page's file system keeps the directory in.
@@ -241,9 +346,9 @@ function openGameStore() {
   });
 }
 
-// The game's files become FILES, in one transaction: those not in the archive are erased.
-// True once the storage has them all.
-function storeImported(db, files) {
+// The game's files become FILES, in one transaction: those not in the archive are erased, those
+// in KEPT (too large to take) stay as they are. True once the storage has them all.
+function storeImported(db, files, kept) {
   return new Promise((resolve) => {
     try {
       const tx = db.transaction([IDB_STORE], 'readwrite');
@@ -252,7 +357,7 @@ function storeImported(db, files) {
       for (const name of TRANSFER_FILES.keys()) {
         const path = GAME_DIR + '/' + name;
         if (files.has(name)) store.put({ timestamp: now, mode: 0o100644, contents: files.get(name) }, path);
-        else store.delete(path);
+        else if (!kept.includes(name)) store.delete(path);
       }
       tx.oncomplete = () => resolve(true);
       tx.onerror = (e) => e.preventDefault();
@@ -263,15 +368,31 @@ function storeImported(db, files) {
   });
 }
 
-async function importArchive(file) {
+// Imports one after another: an archive picked while one is coming in waits its turn, and
+// finds the run that the first one started.
+let importing = Promise.resolve();
+function importArchive(file) {
+  importing = importing.then(() => importOne(file)).then(runStarted).catch((e) => console.log('kvelin: import: ' + e));
+  return importing;
+}
+
+// Resolves once the run that an import started is running (or has failed or ended).
+function runStarted() {
+  return new Promise((resolve) => {
+    const look = () => (diag.state === 'loading' ? setTimeout(look, 20) : resolve());
+    look();
+  });
+}
+
+async function importOne(file) {
   if (diag.state === 'waiting' || diag.state === 'loading') {
     showFilesNote('Soubory lze nahrát, až hra poběží v této záložce.');
     return;
   }
-  let files;
+  let archive;
   try {
     if (file.size > TRANSFER_MOST) refuse(`Soubor nelze nahrát: archiv je větší než ${TRANSFER_MOST} bajtů.`);
-    files = await readZip(new Uint8Array(await file.arrayBuffer()));
+    archive = await readZip(new Uint8Array(await file.arrayBuffer()));
   } catch (e) {
     showFilesNote(e instanceof RefusedArchive ? e.message : BROKEN);
     return;
@@ -281,27 +402,51 @@ async function importArchive(file) {
   // directory again first, as a restart does, unless another tab has it now.
   const run = current;
   const release = run && !run.over ? run.releaseLock : null;
-  if (release || !(navigator.locks && navigator.locks.request)) {
+  if (release || !tabLocks) {
+    if (!(await replaceFiles(run, archive))) return;
     if (run) run.releaseLock = null;
-    await replaceFiles(run, files);
     start();
     if (release) {
       if (current.over) release(); else current.releaseLock = release;
     }
     return;
   }
-  navigator.locks.request(LOCK_NAME, { ifAvailable: true }, (lock) => {
-    if (!lock) {
-      showFilesNote('Soubory nelze nahrát: hra teď běží v jiné záložce nebo okně.');
-      return null;
-    }
-    return replaceFiles(run, files).then(startHolding);
+  // The lock is held for the whole of the run that the import starts; the turn of the next
+  // import comes once this one has started it.
+  await new Promise((done) => {
+    tabLocks.request(LOCK_NAME, { ifAvailable: true }, async (lock) => {
+      if (!lock) {
+        showFilesNote('Soubory nelze nahrát: hra teď běží v jiné záložce nebo okně.');
+        done();
+        return null;
+      }
+      const stored = await replaceFiles(run, archive);
+      done();
+      return stored ? startHolding() : null;
+    });
   });
 }
 
-// RUN stops where it is, writing nothing more (its break would save its own settings over the
-// ones that come in), and FILES replace the game directory's; then a run may start.
-async function replaceFiles(run, files) {
+// The ARCHIVE's files replace the game directory's in the storage first: only once it has
+// them all does RUN stop where it is, writing nothing more (its break would save its own
+// settings over the ones that came in), and a run may start. Storage that refuses them leaves
+// the program going on as it was, unsaved settings and all. True once stored.
+async function replaceFiles(run, { files, tooLarge }) {
+  const write = async () => {
+    const db = await openGameStore();
+    const stored = db ? await storeImported(db, files, tooLarge) : false;
+    if (db) db.close();
+    return stored;
+  };
+  // After any save of the running program under way, and before any it asks for meanwhile.
+  const live = run && !run.over;
+  const written = live ? (run.saving || Promise.resolve(true)).then(write, write) : write();
+  if (live) run.saving = written.then(() => true);
+  const stored = await written;
+  if (!stored) {
+    showFilesNote('Soubory nelze nahrát: úložiště prohlížeče je nepřijalo (je plné, nebo zakázané). Soubory hry zůstaly, jak byly.');
+    return false;
+  }
   // Its database connection is closed so that a fresh run opens it.
   if (run) run.abandon();
   if (run && run.fs) {
@@ -311,12 +456,9 @@ async function replaceFiles(run, files) {
       delete idbfs.dbs[GAME_DIR];
     }
   }
-  const db = await openGameStore();
-  const stored = db ? await storeImported(db, files) : false;
-  if (db) db.close();
-  showFilesNote(stored
-    ? `Nahrány soubory ${[...files.keys()].join(', ')}; hra se spouští znovu.`
-    : 'Soubory nelze nahrát: úložiště prohlížeče je nepřijalo (je plné, nebo zakázané). Soubory hry zůstaly, jak byly.');
+  showFilesNote(`Nahrány soubory ${[...files.keys()].join(', ')}; hra se spouští znovu.` +
+    (tooLarge.length ? ` Nenahrán: ${tooLargeText(tooLarge)}; zůstal, jak byl.` : ''));
+  return true;
 }
 
 importButton.addEventListener('click', () => importInput.click());

@@ -34,8 +34,6 @@ volumeSlider.addEventListener('input', () => {
   }
   applyVolume();
 });
-// The slider never keeps the keyboard: the arrows go to the program.
-volumeSlider.addEventListener('change', () => { volumeSlider.blur(); canvas.focus({ preventScroll: true }); });
 muteButton.addEventListener('click', () => {
   muted = !muted;
   remember(MUTED_KEY, muted ? '1' : '0');
