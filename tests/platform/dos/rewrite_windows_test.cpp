@@ -19,14 +19,6 @@ HANDLE HoldAsAScanner(const char* name) {
                          FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-int RewriteWith(const std::string& name, const std::string& line) {
-    TextFile f;
-    Assign(f, name);
-    if (int rc = Rewrite(f)) return rc;
-    if (int rc = WriteLn(f, line)) return rc;
-    return Close(f);
-}
-
 }  // namespace
 
 TEST_F(RewriteWindowsTest, AFileHeldForAMomentIsReplacedOnceItIsLetGo) {

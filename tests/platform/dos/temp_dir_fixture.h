@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "platform/dosfiles.h"
 #include "platform/sim/sim.h"
 #include "support/sim_run.h"
 
@@ -48,6 +49,14 @@ protected:
         std::error_code ec;
         const auto st = std::filesystem::status(name, ec);
         return !ec && (st.permissions() & std::filesystem::perms::owner_write) != std::filesystem::perms::none;
+    }
+    // A whole rewrite of the name with one line: the close's code (or the first failure's).
+    static int RewriteWith(const std::string& name, const std::string& line) {
+        TextFile f;
+        Assign(f, name);
+        if (int rc = Rewrite(f)) return rc;
+        if (int rc = WriteLn(f, line)) return rc;
+        return Close(f);
     }
     // Whether this folder can hold two spellings of one name (Linux's can; Windows's cannot,
     // whose names are blind to letter case): the tests of several spellings need one that can.
