@@ -52,7 +52,7 @@ deps:
 # the zip that `make windows` made, where it is there.
 bench: deps web
 	@[ -f $(BENCH_BUILD)/CMakeCache.txt ] || cmake -S . -B $(BENCH_BUILD) -DKVELIN_BENCH=ON
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target kvelin kvelin-bench bench_pages bench_present bench_credits bench_tones kv_virtual_pad
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target kvelin kvelin-bench bench_pages bench_present bench_credits bench_tones kv_virtual_pad ssip_listener
 	tools/bench.sh $(BENCH_BUILD) $(WEB_BUILD)/site $(WINDOWS_BUILD)
 
 # The web page: the build-time tools run in a native build of their own (build-web/host), whose

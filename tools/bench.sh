@@ -225,11 +225,15 @@ wait_exit "$d" "K after the pad's run"
 grep -q "Navrat z menu" "$d/kvelin.log" || fail "the pad did not play the new-game menu (no \"Navrat z menu\" in the log)"
 row "processor, idle in the main menu with a game pad connected, 10 s" "< 0.1 %" "$cpu_pad %" "$(below "$cpu_pad" 0.1)"
 
-echo "Input to frame, start-up (kvelin-bench) ..." >&2
-d=$work/latency
+# Keys and clicks in the main menu, each against the first frame presented after the program
+# took it in: latency_run DIR [ENV...] runs kvelin-bench in DIR (the environment given before it)
+# and writes DIR/latency.txt; the start-up is measured from the run's start.
+latency_run() {
+d=$1
+shift
 game_dir "$d" "$game/kvelin-bench" 0 0
 started=$(date +%s%6N)
-start_in "$d" env KVELIN_BENCH_LOG="$d/bench.log" SDL_AUDIODRIVER=dummy ./kvelin
+start_in "$d" env "$@" KVELIN_BENCH_LOG="$d/bench.log" SDL_AUDIODRIVER=dummy ./kvelin
 sleep 3
 n=0
 while [ $n -lt 25 ]; do
@@ -249,7 +253,6 @@ while [ $n -lt 20 ]; do
 done
 last_key k
 wait_exit "$d" "K after the latency run"
-# Each input against the first frame presented after the program took it in.
 awk '
   $1 == "clock" { wall = $2; mono = $3 }
   $1 == "input" { ev[++ne] = $3; took[ne] = $4 }
@@ -267,7 +270,24 @@ awk '
     }
     # the first menu frame goes out with the first present after it was handed over
     for (k = 1; k <= np; k++) if (ps[k] >= menuframe) { printf "menu %.0f\n", pe[k] - mono + wall; break }
-  }' "$d/bench.log" >"$work/latency.txt"
+  }' "$d/bench.log" >"$d/latency.txt"
+}
+median_latency() { grep '^latency' "$1" | cut -d ' ' -f 2 | sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
+
+echo "Input to frame, with speech on (kvelin-bench, a speech service of our own) ..." >&2
+# Every move of the highlight is told: the announcements go to a stand-in for speech-dispatcher.
+listener=$build/tests/ssip_listener
+[ -x "$listener" ] || fail "$listener is missing (make bench builds it)"
+"$listener" "$work/ssip.sock" "$work/spoken.txt" &
+listener_pid=$!
+latency_run "$work/speech" KVELIN_SPEECH=1 SPEECHD_ADDRESS="unix_socket:$work/ssip.sock"
+kill "$listener_pid" 2>/dev/null
+spoken=$(wc -l <"$work/spoken.txt")
+speech_median=$(median_latency "$work/speech/latency.txt")
+
+echo "Input to frame, start-up (kvelin-bench) ..." >&2
+latency_run "$work/latency"
+cp "$work/latency/latency.txt" "$work/latency.txt"
 events=$(grep -c '^latency' "$work/latency.txt")
 missing=$(grep -c '^missing' "$work/latency.txt")
 grep '^latency' "$work/latency.txt" | cut -d ' ' -f 2 | sort -n >"$work/latency.sorted"
@@ -279,6 +299,9 @@ startup=$(awk -v s="$started" -v m="$menu_wall" 'BEGIN { printf "%.0f", (m - s) 
 row "key or click to frame presented (median)" "< 0.5 ms" "$median ms" "$(below "$median" 0.5)"
 row "key or click to frame presented (worst)" "< 2 ms" "$worst ms" "$([ "$missing" = 0 ] && below "$worst" 2 || echo NO)"
 row "start-up to the first main-menu frame, beyond 1776 ms" "< 25 ms" "$startup ms" "$(below "$startup" 25)"
+within=$(awk -v m="$median" 'BEGIN { printf "%.3f", m * 1.1 }')
+row "key or click to frame presented with speech on (median)" "< $within ms (10 % over the figure without)" "$speech_median ms" "$(below "$speech_median" "$within")"
+note "with speech on: $spoken announcements spoken, the median $speech_median ms against $median ms without"
 note "$events inputs measured, $missing without a frame after them"
 phase_median() { awk -v c="$1" '$1 == "phases" { print $c }' "$work/latency.txt" | sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
 note "medians: queued to taken in $(phase_median 2) us, taken in to the present's start $(phase_median 3) us, the present $(phase_median 4) us"

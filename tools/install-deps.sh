@@ -5,6 +5,9 @@
 pkgs="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev googletest
 libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xdotool x11-apps imagemagick
 clang libclang-rt-14-dev valgrind desktop-file-utils appstream appstream-compose x11-utils openbox libxfixes-dev"
+# The window's speech: speech-dispatcher's client library, and the bus that tells whether the
+# desktop's screen reader is on.
+pkgs="$pkgs libspeechd-dev libdbus-1-dev"
 # The window hears of the screen's mode changing through RandR; its scenario changes the mode with xrandr.
 pkgs="$pkgs libxrandr-dev x11-xserver-utils"
 # The snapshot's test on a folder without hard links mounts a FAT image through FUSE.

@@ -13,6 +13,7 @@
 #include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
 #include "platform/console/textscreen.h"
+#include "platform/reader/announcements.h"
 
 namespace {
 
@@ -62,6 +63,8 @@ void MarkScreenChanged() { pictureChanged = true; }
 
 void SetDisplayMode(DisplayMode mode) {
     if (mode == displayMode) return;
+    // What the screen showed is told before it goes (the start-up's lines before the menu).
+    ReaderTurn(displayMode == DisplayMode::Graphics, BkNowUs());
     displayMode = mode;
     shownText.clear();
     pictureChanged = true;
@@ -142,24 +145,32 @@ uint64_t UserWaitEndUs(uint64_t untilUs, uint64_t nowUs) {
     if (held == 0)
         untilUs = CurrentDisplayMode() == DisplayMode::Graphics ? untilUs + kGraphicsIdleUs
                                                                 : std::max(untilUs, TextScreenNextChangeUs(nowUs));
+    // An announcement held back (a highlight that moved too fast to be told) ends it when due.
+    untilUs = std::min(untilUs, std::max(ReaderDueUs(), nowUs));
     return std::min(untilUs, std::max(PadNextRepeatUs(), nowUs));
 }
 
 void PaceIdleTurn() {
     uint64_t now = BkNowUs();
+    // The screen stands as the program waits: a screen reader hears what changed, once the
+    // picture is on its way (telling it never delays the picture).
     if (WindowOpen() && pictureChanged) {
         if (lastPresentSlot != kNoSlot && SlotOf(now) <= lastPresentSlot) {
             BkWait(NextRefresh(now), false);
         }
         PresentNow();
+        ReaderTurn(displayMode == DisplayMode::Graphics, BkNowUs());
         return;
     }
+    ReaderTurn(displayMode == DisplayMode::Graphics, now);
     if (WindowOpen() && displayMode == DisplayMode::Text) PresentIfChanged();
     BkWait(NextRefresh(BkNowUs()), true);
 }
 
 void PaceFrameBoundary() {
     uint64_t now = BkNowUs();
+    // A scrolling screen's pass has ended: its lines stand complete.
+    ReaderTurn(displayMode == DisplayMode::Graphics, now);
     BkWait(NextRefresh(now), false);
     if (!WindowOpen()) return;
     // Every pass that clears its viewport is one frame, even one that drew nothing new.

@@ -19,6 +19,7 @@
 #include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_speech.h"
 
 namespace {
 
@@ -177,6 +178,9 @@ void BkWait(uint64_t untilUs, bool idle) {
 
 void BkExit(int code) {
     SdlAudioFinish();
+    // Said as the page's status line says it.
+    SpeechSay(code == 0 ? std::string("Program skončil.") : "Program skončil chybou " + std::to_string(code) + ".");
+    SpeechFinish();
     TerminalRestore();
     SdlGamepadStop();
     SDL_Quit();

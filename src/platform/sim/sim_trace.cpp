@@ -9,6 +9,8 @@
 
 #include "platform/backend.h"
 #include "platform/dosfiles.h"
+#include "platform/machine/machine.h"
+#include "platform/reader/announcements.h"
 #include "platform/sim/sim.h"
 #include "platform/sim/sim_state.h"
 
@@ -86,6 +88,8 @@ void BkExit(int code) { Finish(code); }
 void SimEndRun(int code, const std::string& reason) {
     // The program never gets to close its files: write out what they hold, the run log above all.
     FlushAllTextFiles();
+    // An announcement still held back is made, as the real machine would make it a moment later.
+    ReaderFlush(CurrentDisplayMode() == DisplayMode::Graphics);
     std::fflush(stdout);
     std::fprintf(stderr, "kvelin-sim: %s\n", reason.c_str());
     Finish(code);
