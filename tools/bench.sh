@@ -1,8 +1,9 @@
 #!/bin/sh
 # Prints every performance figure beside its goal, as one table: `make bench`.
-# Usage: tools/bench.sh [BUILD_DIR [SITE_DIR]]   (a build configured with -DKVELIN_BENCH=ON and
-# built, default build-bench in the source tree; the web page's site, default build-web/site
-# in the source tree; from any current directory)
+# Usage: tools/bench.sh [BUILD_DIR [SITE_DIR [WINDOWS_BUILD]]]   (a build configured with
+# -DKVELIN_BENCH=ON and built, default build-bench in the source tree; the web page's site,
+# default build-web/site in the source tree; the Windows build, default build-windows, whose
+# figures are taken under Wine where make windows has made it; from any current directory)
 # The page figures come from Google Benchmark on the simulated PC; the process figures from the
 # real kvelin under a display of its own (Xvfb), driven by xdotool and read from /proc; the web
 # page's from the built site in headless Chromium (tests/web/bench.mjs).
@@ -14,6 +15,8 @@ build=$(cd "$given" 2>/dev/null && pwd) || { echo "bench: there is no build dire
 site=${2:-$top/build-web/site}
 [ -d "$site" ] && site=$(cd "$site" && pwd)
 web=$top/tests/web
+windows=${3:-$top/build-windows}
+[ -d "$windows" ] && windows=$(cd "$windows" && pwd)
 game=$build/game
 bench=$build/bench
 work=$(mktemp -d /tmp/kvelin-bench-XXXXXX)
@@ -425,6 +428,38 @@ note "$tones"
 onset=$(awk '$1 == "tone" && $2 > 0 && !at { at = $3 } at && $1 == "heard" && $2 >= at && !h { h = $2 } END { if (at && h > at) printf "%.1f", (h - at) / 1000 }' "$d/bench.log")
 row "speaker: the first tone, call to sound" "77 ms" "$onset ms" "$([ -n "$onset" ] && echo yes || echo NO)"
 sed -n "2,3p" "$work/tones.txt" | while read -r l; do note "$l"; done
+
+windows_zip=$(ls "$windows"/Kvelinada-*-win64.zip 2>/dev/null | head -n 1)
+if [ -f "$windows_zip" ] && command -v wine >/dev/null 2>&1; then
+  echo "The Windows build (kvelin.exe under Wine, 10 s) ..." >&2
+  zip_kb=$(awk -v b="$(wc -c <"$windows_zip")" 'BEGIN { printf "%.0f", b / 1024 }')
+  row "the Windows zip (kvelin.exe static, data, read-me, licences)" "-" "$zip_kb KB" "yes"
+  d=$work/windows
+  mkdir -p "$d"
+  (cd "$d" && unzip -q "$windows_zip")
+  d=$(ls -d "$d"/Kvelinada-*)
+  printf '0\r\n0\r\n' >"$d/kvelin.ini"
+  export WINEPREFIX="${WINEPREFIX:-$windows/wine}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  start_in "$d" env SDL_AUDIODRIVER=dummy wine ./kvelin.exe /nomouse
+  sleep 3
+  # Wine follows the pointer over a window with a timer of its own (the mouse-leave tracking
+  # that Windows does without one), 30 times a second: the pointer rests outside the window,
+  # as it does while the player is elsewhere.
+  xdotool mousemove 0 0 >/dev/null 2>&1
+  sleep 1
+  # The program's threads are those of its process (Wine's server and its desktop apart).
+  wake_a=$(cat /proc/"$prog_pid"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }')
+  cpu_win=$(idle_cpu 10)
+  wake_b=$(cat /proc/"$prog_pid"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }')
+  wakes_win=$(awk -v a="$wake_a" -v b="$wake_b" 'BEGIN { printf "%.1f", (b - a) / 10 }')
+  last_key k
+  wait_exit "$d" "K in the main menu of kvelin.exe"
+  wineserver -k 2>/dev/null
+  row "processor, kvelin.exe idle in the main menu under Wine, 10 s" "< 0.5 %" "$cpu_win %" "$(below "$cpu_win" 0.5)"
+  row "wake-ups of kvelin.exe a second, idle in the main menu under Wine" "0" "$wakes_win" "$([ "$wakes_win" = 0.0 ] && echo yes || echo NO)"
+else
+  note "no Windows build in $windows (make windows makes it): its figures are left out"
+fi
 
 echo "The web page (headless Chromium, build-web/site) ..." >&2
 "$web/install.sh" >&2 || fail "the web tests' packages could not be installed"

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages that building and testing need, when any is missing.
 # As root it runs apt-get itself; otherwise it prints the one line to run and stops.
-# (`install-deps.sh web`, as make web calls it, is the same.)
+# (`install-deps.sh web` and `install-deps.sh windows`, as make web and make windows call it, are the same.)
 pkgs="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev googletest
 libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xdotool x11-apps imagemagick
 clang libclang-rt-14-dev valgrind desktop-file-utils appstream appstream-compose x11-utils openbox libxfixes-dev"
@@ -16,6 +16,10 @@ pkgs="$pkgs dosfstools fusefat"
 # parser that its linker runs under node and the minifier of its script; its tests and figures
 # drive the site in Chromium from node with npm's puppeteer-core (tests/web). `make test` builds the page too, so all are always wanted.
 pkgs="$pkgs emscripten binaryen node-acorn node-terser python3 chromium nodejs"
+# Windows: the mingw-w64 cross-compilers (posix threads: std::thread and std::mutex), zlib for
+# them, what builds the other libraries from Debian's source packages, Wine to test under, and
+# unzip for the zip's own test.
+pkgs="$pkgs g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev patch wine wine64 unzip"
 missing=""
 for p in $pkgs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

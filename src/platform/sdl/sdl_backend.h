@@ -83,7 +83,7 @@ void SdlGamepadStop();
 // Takes a pad's event in; true when it was input that a waiting program must look at.
 bool SdlGamepadEvent(const SDL_Event& e);
 
-// ---- audio (sdl_audio.cpp) ----
+// ---- audio (sdl_audio.cpp; the library's quiet in sdl_audio_library_*.cpp) ----
 // Keeps the audio library's own complaints (no sound card) off stderr; before SDL's audio starts.
 void SdlQuietAudioLibrary();
 void SdlAudioOpen();

@@ -26,7 +26,7 @@ void (*exitHook)(int) = nullptr;  // SimSetExitHookForTests
 
 bool SimOpenTrace(const std::string& path, std::string& error) {
     if (traceFile) std::fclose(traceFile);
-    traceFile = std::fopen(path.c_str(), "w");
+    traceFile = std::fopen(path.c_str(), "wb");
     if (!traceFile) {
         error = "cannot write the trace " + path + ": " + std::strerror(errno);
         return false;
