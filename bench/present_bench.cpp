@@ -14,13 +14,26 @@
 #include "platform/backend.h"
 #include "platform/bgi_images.h"
 #include "platform/graph.h"
+#include "platform/graph/graph_draw.h"
 #include "platform/graph/graph_state.h"
 #include "platform/machine/machine.h"
 #include "platform/mouse.h"
 #include "platform/sdl/sdl_backend.h"
 #include "ui/main_menu_screen.h"
 
+// Last: X's names (Button1, ...) would clash with the program's.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
 namespace {
+
+// The window that the last InitGraph opened: each benchmark's has the highest number.
+SDL_Window* NewestWindow() {
+    SDL_Window* w = nullptr;
+    for (Uint32 id = 1; id < 1000; ++id)
+        if (SDL_Window* found = SDL_GetWindowFromID(id)) w = found;
+    return w;
+}
 
 bool OpenMenuScreen() {
     noLog = true;
@@ -39,10 +52,7 @@ bool OpenMenuScreen() {
 
 // The window made 1024 x 768 (the picture of a 1366 x 768 laptop's full screen): a scale of 1.6.
 bool ResizeBetweenWholeScales() {
-    // Each benchmark's InitGraph opens a window of its own: the one there now has the highest number.
-    SDL_Window* w = nullptr;
-    for (Uint32 id = 1; id < 1000; ++id)
-        if (SDL_Window* found = SDL_GetWindowFromID(id)) w = found;
+    SDL_Window* w = NewestWindow();
     if (!w) return false;
     SDL_SetWindowSize(w, 1024, 768);
     for (int i = 0; i < 50; ++i) {
@@ -55,20 +65,46 @@ bool ResizeBetweenWholeScales() {
     return false;
 }
 
+// The window's X connection, for an empty round trip timed beside each present (SDL's present
+// ends with one); none under another video driver.
+Display* XConnection() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_Window* w = NewestWindow();
+    if (!w || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return info.info.x11.display;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
+
+double MicrosecondsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+}
+
 // Times each present (compose, colour the changed rows, send them) on its own, with
-// change() run untimed before each, and reports the median and the tail.
+// change() run untimed before each, and reports the median and the tail. Right after each, an
+// empty round trip to the X server is timed too: the floor that SDL's present ends with, and
+// what is left of the present beyond it is the program's own part (with the server's copy).
 template <typename F>
 void TimedPresents(benchmark::State& state, F change) {
-    std::vector<uint8_t> pixels;
-    uint32_t palette[16];
-    std::vector<double> us;
+    std::vector<double> us, trip, own;
+    Display* x = XConnection();
     for (auto _ : state) {
         change();
         auto t0 = std::chrono::steady_clock::now();
-        int height = ComposeFrame(pixels, palette, true);
-        BkShowFrame(pixels.data(), 640, height, palette);
+        PresentFrameNow();
         SdlPresentPending(0, true);
-        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        us.push_back(MicrosecondsSince(t0));
+        if (x) {
+            auto t1 = std::chrono::steady_clock::now();
+            XSync(x, False);
+            trip.push_back(MicrosecondsSince(t1));
+            own.push_back(us.back() - trip.back());
+        }
         SDL_PumpEvents();
     }
     std::sort(us.begin(), us.end());
@@ -76,6 +112,10 @@ void TimedPresents(benchmark::State& state, F change) {
         state.counters["median_us"] = us[us.size() / 2];
         state.counters["p99_us"] = us[us.size() * 99 / 100];
         state.counters["max_us"] = us.back();
+    }
+    if (!trip.empty()) {
+        state.counters["round_trip_us"] = Median(trip);
+        state.counters["own_us"] = Median(own);
     }
 }
 
@@ -110,6 +150,7 @@ void PresentWholePage(benchmark::State& state, bool betweenScales) {
     TimedPresents(state, [&] {
         which ^= 1;
         std::memcpy(graphPage.pixels, pages[which], sizeof pages[which]);
+        StampRect(0, 0, kPageWidth - 1, kPageHeight - 1);  // as every drawing call stamps what it changes
     });
     CloseGraph();
 }

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Prints every performance figure beside its goal, as one table: `make bench`.
-# Usage: tools/bench.sh [BUILD_DIR [SITE_DIR]]   (a build configured with -DKVELIN_BENCH=ON and
-# built, default build-bench in the source tree; the web page's site, default build-web/site
-# in the source tree; from any current directory)
+# Usage: tools/bench.sh [BUILD_DIR [SITE_DIR [WINDOWS_BUILD]]]   (a build configured with
+# -DKVELIN_BENCH=ON and built, default build-bench in the source tree; the web page's site,
+# default build-web/site in the source tree; the Windows build, default build-windows, whose
+# figures are taken under Wine where make windows has made it; from any current directory)
 # The page figures come from Google Benchmark on the simulated PC; the process figures from the
 # real kvelin under a display of its own (Xvfb), driven by xdotool and read from /proc; the web
 # page's from the built site in headless Chromium (tests/web/bench.mjs).
@@ -14,6 +15,8 @@ build=$(cd "$given" 2>/dev/null && pwd) || { echo "bench: there is no build dire
 site=${2:-$top/build-web/site}
 [ -d "$site" ] && site=$(cd "$site" && pwd)
 web=$top/tests/web
+windows=${3:-$top/build-windows}
+[ -d "$windows" ] && windows=$(cd "$windows" && pwd)
 game=$build/game
 bench=$build/bench
 work=$(mktemp -d /tmp/kvelin-bench-XXXXXX)
@@ -29,7 +32,7 @@ fail() { echo "bench: $*" >&2; exit 1; }
 note() { echo "  $*" >&2; }
 
 for f in "$game/kvelin" "$game/kvelin-bench" "$bench/bench_pages" "$bench/bench_present" \
-         "$bench/bench_credits" "$bench/bench_tones"; do
+         "$bench/bench_credits" "$bench/bench_tones" "$bench/bench_bare_window"; do
   [ -x "$f" ] || fail "$f is missing: configure with -DKVELIN_BENCH=ON and build (make bench does both)"
 done
 [ -f "$site/kvelin.wasm" ] || fail "no web site in $site: make web builds it (make bench does)"
@@ -108,6 +111,12 @@ echo "Presenting frames (real window) ..." >&2
 present=$(counter median_us BM_PresentFrame "$work/present.json")
 whole=$(counter median_us BM_PresentWholePage "$work/present.json")
 row "presenting one frame (median)" "< 60 us" "$present us" "$(below "$present" 60)"
+# Beside each present an empty X round trip, which SDL's present ends with: what is left is ours.
+trip=$(counter round_trip_us BM_PresentFrame "$work/present.json")
+own=$(counter own_us BM_PresentFrame "$work/present.json")
+[ -n "$trip" ] && [ -n "$own" ] || fail "bench_present gave no round trip beside its presents"
+row "presenting one frame: the program's own part, beyond an empty X round trip (median)" "< 15 us" "$own us" "$(below "$own" 15)"
+note "an empty X round trip beside each present: median $trip us (the floor of a present through SDL)"
 note "presenting a frame that changes every pixel: median $whole us"
 # The same with the picture 1024 x 768 (a 1366 x 768 full screen), between whole scales.
 between=$(counter median_us BM_PresentFrameBetweenScales "$work/present.json")
@@ -162,6 +171,19 @@ wait_exit() {
   [ "$rc" = 0 ] || fail "exit code $rc ($2)"
 }
 
+# The floor of the memory: a bare SDL program that opens the same window, pads and audio.
+# resident KIND: VmHWM or one of the Rss lines of the program's status, in MiB.
+resident() { awk -v k="$1:" '$1 == k { printf "%.1f", $2 / 1024 }' /proc/"$prog_pid"/status; }
+echo "The floor of the memory (a bare SDL program) ..." >&2
+d=$work/bare
+mkdir -p "$d"
+start_in "$d" env SDL_AUDIODRIVER=dummy "$bench/bench_bare_window"
+sleep 2
+bare=$(resident VmHWM)
+bare_kinds="files and libraries $(resident RssFile) MiB, the window surface $(resident RssShmem) MiB, heap and stacks $(resident RssAnon) MiB"
+last_key k
+wait_exit "$d" "a key in the bare SDL program"
+
 echo "Idle processor use and memory (kvelin, 3 x 10 s) ..." >&2
 d=$work/idle
 game_dir "$d" "$game/kvelin" 0 0
@@ -180,12 +202,10 @@ sleep 1
 cpu_new=$(idle_cpu 10)
 keys q
 sleep 1
-rss=$(awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' /proc/"$prog_pid"/status)
+rss=$(resident VmHWM)
 # What holds it, now (the peak is the steady state): mapped files (the libraries above all), the
 # window's surface (shared memory, the X server's too) and the program's own memory.
-rss_kinds=$(awk '/^RssFile:/ { f = $2 } /^RssShmem:/ { s = $2 } /^RssAnon:/ { a = $2 }
-  END { printf "files and libraries %.1f MB, the window surface %.1f MB, heap and stacks %.1f MB", f / 1024, s / 1024, a / 1024 }' \
-  /proc/"$prog_pid"/status)
+rss_kinds="files and libraries $(resident RssFile) MiB, the window surface $(resident RssShmem) MiB, heap and stacks $(resident RssAnon) MiB"
 threads=$(ls /proc/"$prog_pid"/task | wc -l)
 last_key k
 wait_exit "$d" "K in the main menu"
@@ -195,8 +215,11 @@ done
 row "processor, idle in the main menu, 10 s" "< 0.1 %" "$cpu_menu %" "$(below "$cpu_menu" 0.1)"
 row "processor, idle in the help viewer, 10 s" "< 0.1 %" "$cpu_help %" "$(below "$cpu_help" 0.1)"
 row "processor, idle in the new-game menu, 10 s" "< 0.1 %" "$cpu_new %" "$(below "$cpu_new" 0.1)"
-row "peak resident memory of kvelin" "< 16 MB" "$rss MB" "$(below "$rss" 16)"
+owned=$(awk -v a="$rss" -v b="$bare" 'BEGIN { printf "%.1f", a - b }')
+row "peak resident memory of kvelin" "< 18 MiB" "$rss MiB" "$(below "$rss" 18)"
+row "kvelin's own memory beyond a bare SDL program's ($bare MiB)" "< 3.5 MiB" "$owned MiB" "$(below "$owned" 3.5)"
 note "resident at the end: $rss_kinds"
+note "the bare SDL program's: $bare_kinds"
 note "threads at the end: $threads"
 
 echo "Idle with a game pad connected (kvelin, SDL's virtual joystick, 10 s) ..." >&2
@@ -222,11 +245,15 @@ wait_exit "$d" "K after the pad's run"
 grep -q "Navrat z menu" "$d/kvelin.log" || fail "the pad did not play the new-game menu (no \"Navrat z menu\" in the log)"
 row "processor, idle in the main menu with a game pad connected, 10 s" "< 0.1 %" "$cpu_pad %" "$(below "$cpu_pad" 0.1)"
 
-echo "Input to frame, start-up (kvelin-bench) ..." >&2
-d=$work/latency
+# Keys and clicks in the main menu, each against the first frame presented after the program
+# took it in: latency_run DIR [ENV...] runs kvelin-bench in DIR (the environment given before it)
+# and writes DIR/latency.txt; the start-up is measured from the run's start.
+latency_run() {
+d=$1
+shift
 game_dir "$d" "$game/kvelin-bench" 0 0
 started=$(date +%s%6N)
-start_in "$d" env KVELIN_BENCH_LOG="$d/bench.log" SDL_AUDIODRIVER=dummy ./kvelin
+start_in "$d" env "$@" KVELIN_BENCH_LOG="$d/bench.log" SDL_AUDIODRIVER=dummy ./kvelin
 sleep 3
 n=0
 while [ $n -lt 25 ]; do
@@ -246,7 +273,6 @@ while [ $n -lt 20 ]; do
 done
 last_key k
 wait_exit "$d" "K after the latency run"
-# Each input against the first frame presented after the program took it in.
 awk '
   $1 == "clock" { wall = $2; mono = $3 }
   $1 == "input" { ev[++ne] = $3; took[ne] = $4 }
@@ -264,7 +290,24 @@ awk '
     }
     # the first menu frame goes out with the first present after it was handed over
     for (k = 1; k <= np; k++) if (ps[k] >= menuframe) { printf "menu %.0f\n", pe[k] - mono + wall; break }
-  }' "$d/bench.log" >"$work/latency.txt"
+  }' "$d/bench.log" >"$d/latency.txt"
+}
+median_latency() { grep '^latency' "$1" | cut -d ' ' -f 2 | sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
+
+echo "Input to frame, with speech on (kvelin-bench, a speech service of our own) ..." >&2
+# Every move of the highlight is told: the announcements go to a stand-in for speech-dispatcher.
+listener=$build/tests/ssip_listener
+[ -x "$listener" ] || fail "$listener is missing (make bench builds it)"
+"$listener" "$work/ssip.sock" "$work/spoken.txt" &
+listener_pid=$!
+latency_run "$work/speech" KVELIN_SPEECH=1 SPEECHD_ADDRESS="unix_socket:$work/ssip.sock"
+kill "$listener_pid" 2>/dev/null
+spoken=$(wc -l <"$work/spoken.txt")
+speech_median=$(median_latency "$work/speech/latency.txt")
+
+echo "Input to frame, start-up (kvelin-bench) ..." >&2
+latency_run "$work/latency"
+cp "$work/latency/latency.txt" "$work/latency.txt"
 events=$(grep -c '^latency' "$work/latency.txt")
 missing=$(grep -c '^missing' "$work/latency.txt")
 grep '^latency' "$work/latency.txt" | cut -d ' ' -f 2 | sort -n >"$work/latency.sorted"
@@ -273,9 +316,12 @@ worst=$(tail -n 1 "$work/latency.sorted")
 menu_wall=$(awk '$1 == "menu" { print $2 }' "$work/latency.txt")
 [ -n "$menu_wall" ] || fail "no main-menu frame in the latency run's log"
 startup=$(awk -v s="$started" -v m="$menu_wall" 'BEGIN { printf "%.0f", (m - s) / 1000 - 1776 }')
-row "key or click to frame presented (median)" "< 0.5 ms" "$median ms" "$(below "$median" 0.5)"
-row "key or click to frame presented (worst)" "< 2 ms" "$worst ms" "$([ "$missing" = 0 ] && below "$worst" 2 || echo NO)"
+row "key or click to frame presented (median)" "< 0.35 ms" "$median ms" "$(below "$median" 0.35)"
+row "key or click to frame presented (worst)" "< 0.6 ms" "$worst ms" "$([ "$missing" = 0 ] && below "$worst" 0.6 || echo NO)"
 row "start-up to the first main-menu frame, beyond 1776 ms" "< 25 ms" "$startup ms" "$(below "$startup" 25)"
+within=$(awk -v m="$median" 'BEGIN { printf "%.3f", m * 1.1 }')
+row "key or click to frame presented with speech on (median)" "< $within ms (10 % over the figure without)" "$speech_median ms" "$(below "$speech_median" "$within")"
+note "with speech on: $spoken announcements spoken, the median $speech_median ms against $median ms without"
 note "$events inputs measured, $missing without a frame after them"
 phase_median() { awk -v c="$1" '$1 == "phases" { print $c }' "$work/latency.txt" | sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
 note "medians: queued to taken in $(phase_median 2) us, taken in to the present's start $(phase_median 3) us, the present $(phase_median 4) us"
@@ -283,6 +329,51 @@ note "medians: queued to taken in $(phase_median 2) us, taken in to the present'
 steps=$(awk -v s="$started" '$1 == "clock" { wall = $2; mono = $3 }
   $1 == "step" && !seen[$2]++ { printf " %s %.1f", $2, ($3 - mono + wall - s) / 1000 }' "$d/bench.log")
 note "start-up steps (ms from the start):$steps; the menu's frame presented at $((startup + 1776))"
+
+echo "What a frame sends (kvelin-bench): a Down, help page turns, credits frames ..." >&2
+d=$work/sent
+game_dir "$d" "$game/kvelin-bench" 0 0
+start_in "$d" env KVELIN_BENCH_LOG="$d/bench.log" SDL_AUDIODRIVER=dummy ./kvelin /nomouse
+sleep 3
+keys Down
+sleep 0.3
+keys Up
+sleep 0.3
+keys n
+sleep 1.5
+keys space
+sleep 1
+keys space
+sleep 1
+keys q
+sleep 1
+keys End
+sleep 0.3
+keys Return
+sleep 3
+last_key Escape
+wait_exit "$d" "Esc in the credits"
+# The window's scale: each page pixel is scale x scale window pixels.
+scale=$(awk '$1 == "present" && $4 > 0 && $5 == 307200 { printf "%.0f", sqrt($4 / 307200); exit }' "$d/bench.log")
+# The presents after each input (the first present after it, or for the credits every one after
+# the first), as window pixels sent and window pixels changed.
+awk -v k="${scale:-2}" '
+  $1 == "input" { ++n; took = $4; first = 1 }
+  $1 == "present" && n && $2 >= took && $5 > 0 {
+    what = (n <= 2) ? "move" : (n == 4 || n == 5) ? "turn" : (n == 8 && !first) ? "credits" : ""
+    if (what != "" && (first || what == "credits")) printf "%s %d %d\n", what, $4, $5 * k * k
+    first = 0
+  }' "$d/bench.log" >"$work/sent.txt"
+# The median of the frames of one kind: sent, changed, and sent per changed.
+sent_median() {
+  awk -v w="$1" '$1 == w { print $2, $3, ($3 > 0 ? $2 / $3 : 0) }' "$work/sent.txt" | sort -n -k "$2" |
+    awk -v c="$2" '{ v[NR] = $c } END { if (NR) print v[int((NR + 1) / 2)] }'
+}
+sent_ratio() { sent_median "$1" 3 | awk '{ printf "%.2f", $1 }'; }
+sent_pixels() { echo "$(sent_median "$1" 1) window pixels sent for $(sent_median "$1" 2) changed (medians of $(grep -c "^$1 " "$work/sent.txt"))"; }
+move=$(sent_ratio move)
+row "window pixels sent for a Down or an Up, per pixel changed" "<= 1.5" "$move" "$(awk -v a="$move" 'BEGIN { print (a != "" && a + 0 <= 1.5) ? "yes" : "NO" }')"
+note "a Down or an Up: $(sent_pixels move); a help page turned: $(sent_pixels turn) ($(sent_ratio turn) x); a credits frame: $(sent_pixels credits) ($(sent_ratio credits) x); scale $scale"
 
 echo "Idle with sounds on, then a tone (kvelin-bench, 10 s) ..." >&2
 d=$work/quiet
@@ -337,6 +428,38 @@ note "$tones"
 onset=$(awk '$1 == "tone" && $2 > 0 && !at { at = $3 } at && $1 == "heard" && $2 >= at && !h { h = $2 } END { if (at && h > at) printf "%.1f", (h - at) / 1000 }' "$d/bench.log")
 row "speaker: the first tone, call to sound" "77 ms" "$onset ms" "$([ -n "$onset" ] && echo yes || echo NO)"
 sed -n "2,3p" "$work/tones.txt" | while read -r l; do note "$l"; done
+
+windows_zip=$(ls "$windows"/Kvelinada-*-win64.zip 2>/dev/null | head -n 1)
+if [ -f "$windows_zip" ] && command -v wine >/dev/null 2>&1; then
+  echo "The Windows build (kvelin.exe under Wine, 10 s) ..." >&2
+  zip_kb=$(awk -v b="$(wc -c <"$windows_zip")" 'BEGIN { printf "%.0f", b / 1024 }')
+  row "the Windows zip (kvelin.exe static, data, read-me, licences)" "-" "$zip_kb KB" "yes"
+  d=$work/windows
+  mkdir -p "$d"
+  (cd "$d" && unzip -q "$windows_zip")
+  d=$(ls -d "$d"/Kvelinada-*)
+  printf '0\r\n0\r\n' >"$d/kvelin.ini"
+  export WINEPREFIX="${WINEPREFIX:-$windows/wine}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  start_in "$d" env SDL_AUDIODRIVER=dummy wine ./kvelin.exe /nomouse
+  sleep 3
+  # Wine follows the pointer over a window with a timer of its own (the mouse-leave tracking
+  # that Windows does without one), 30 times a second: the pointer rests outside the window,
+  # as it does while the player is elsewhere.
+  xdotool mousemove 0 0 >/dev/null 2>&1
+  sleep 1
+  # The program's threads are those of its process (Wine's server and its desktop apart).
+  wake_a=$(cat /proc/"$prog_pid"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }')
+  cpu_win=$(idle_cpu 10)
+  wake_b=$(cat /proc/"$prog_pid"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }')
+  wakes_win=$(awk -v a="$wake_a" -v b="$wake_b" 'BEGIN { printf "%.1f", (b - a) / 10 }')
+  last_key k
+  wait_exit "$d" "K in the main menu of kvelin.exe"
+  wineserver -k 2>/dev/null
+  row "processor, kvelin.exe idle in the main menu under Wine, 10 s" "< 0.5 %" "$cpu_win %" "$(below "$cpu_win" 0.5)"
+  row "wake-ups of kvelin.exe a second, idle in the main menu under Wine" "0" "$wakes_win" "$([ "$wakes_win" = 0.0 ] && echo yes || echo NO)"
+else
+  note "no Windows build in $windows (make windows makes it): its figures are left out"
+fi
 
 echo "The web page (headless Chromium, build-web/site) ..." >&2
 "$web/install.sh" >&2 || fail "the web tests' packages could not be installed"

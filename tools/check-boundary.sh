@@ -36,6 +36,17 @@ hits=$(grep -rnE "^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif).*($backend_ma
 if [ -n "$hits" ]; then
   echo "shared code asks which backend or host it is built for:"; echo "$hits"; status=1
 fi
+# What one kind of system has is in a file of that system's own (X_windows.cpp, X_posix.cpp):
+# Windows's headers nowhere else, and no file of either asks which system it is built for.
+hits=$(grep -rnE '#include *<(windows|winsock2|io|dbt|process)\.h>' src tests --include='*.cpp' --include='*.h' |
+  grep -vE '^[^:]*_windows(_test)?\.cpp:')
+if [ -n "$hits" ]; then
+  echo "Windows's headers outside a *_windows.cpp file:"; echo "$hits"; status=1
+fi
+hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif).*(_WIN32|_WIN64|__MINGW|_MSC_VER|__linux__|__unix__)' src tests --include='*.cpp' --include='*.h')
+if [ -n "$hits" ]; then
+  echo "a source asks which system it is built for (a file of that system's own says it):"; echo "$hits"; status=1
+fi
 # The browser's glue (EM_JS, EM_ASM, emscripten_ calls) belongs to the web backend alone.
 hits=$(grep -rnE '\b(EM_JS|EM_ASM[A-Z_]*|emscripten_[a-z_]+)\b' src --include='*.cpp' --include='*.h' | grep -v '^src/platform/web/')
 if [ -n "$hits" ]; then

@@ -1,10 +1,13 @@
 #!/bin/sh
 # Installs the Debian packages that building and testing need, when any is missing.
 # As root it runs apt-get itself; otherwise it prints the one line to run and stops.
-# (`install-deps.sh web`, as make web calls it, is the same.)
+# (`install-deps.sh web` and `install-deps.sh windows`, as make web and make windows call it, are the same.)
 pkgs="build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev googletest
 libbenchmark-dev hershey-fonts-data console-setup-linux xvfb xdotool x11-apps imagemagick
 clang libclang-rt-14-dev valgrind desktop-file-utils appstream appstream-compose x11-utils openbox libxfixes-dev"
+# The window's speech: speech-dispatcher's client library, and the bus that tells whether the
+# desktop's screen reader is on.
+pkgs="$pkgs libspeechd-dev libdbus-1-dev"
 # The window hears of the screen's mode changing through RandR; its scenario changes the mode with xrandr.
 pkgs="$pkgs libxrandr-dev x11-xserver-utils"
 # The snapshot's test on a folder without hard links mounts a FAT image through FUSE.
@@ -17,6 +20,10 @@ pkgs="$pkgs emscripten binaryen node-acorn node-terser python3 chromium nodejs"
 # WebDriver BiDi, WebKitGTK's MiniBrowser through its WebDriver on a private X display (xvfb,
 # openbox above), both with their sound going to a PulseAudio server of the test's own.
 pkgs="$pkgs firefox-esr webkit2gtk-driver libwebkit2gtk-4.1-0 pulseaudio pulseaudio-utils"
+# Windows: the mingw-w64 cross-compilers (posix threads: std::thread and std::mutex), zlib for
+# them, what builds the other libraries from Debian's source packages, Wine to test under, and
+# unzip for the zip's own test.
+pkgs="$pkgs g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev patch wine wine64 unzip"
 missing=""
 for p in $pkgs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -59,6 +59,15 @@ int BkFileSaved(const std::string& name);
 // ---- memory ----
 void BkMemory(int64_t& available, int64_t& largestBlock);
 
+// ---- screen reader ----
+// Tells a screen reader, politely, what changed on the screen (UTF-8; lines apart by "\n"): the
+// simulated PC traces it, the window speaks it when speech is on, the page puts it in its live region.
+void BkAnnounce(const std::string& utf8);
+// What is on the screen as text, whenever it changes: "graphics" or "text" on the first line, then
+// a text a line, "x1 y1 x2 y2 H TEXT" (screen pixels, edges included; H 1 for the highlighted item,
+// else 0; TEXT in UTF-8). The page lays it over the picture; the others need none.
+void BkScreenText(const std::string& layer);
+
 // ---- the machine ----
 // Ends the process; the backend lets queued sound play out first.
 [[noreturn]] void BkExit(int code);

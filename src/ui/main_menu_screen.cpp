@@ -7,6 +7,7 @@
 #include "platform/cp852.h"
 #include "platform/graph.h"
 #include "platform/mouse.h"
+#include "platform/reader.h"
 #include "ui/backdrop.h"
 #include "ui/main_menu_layout.h"
 
@@ -79,6 +80,7 @@ void DrawMainMenuWaitingTurn(int selection) {
     Line(kMenuAreaLeft, t, kMenuAreaLeft, b);
     Line(kMenuAreaLeft, b, kMenuAreaRight, b);
     Line(kMenuAreaRight, t, kMenuAreaRight, b);
+    MarkHighlight(kMenuAreaLeft, t, kMenuAreaRight, b);
 
     // Two separate queries, as the driver is asked for each coordinate on its own.
     const int x = MouseX();

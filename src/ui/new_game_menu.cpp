@@ -11,6 +11,7 @@
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/reader.h"
 #include "ui/menu_sounds.h"
 
 namespace {
@@ -114,6 +115,7 @@ void DrawHighlight(int selection) {
     Line(173, 70 + o, 173, 127 + o);
     Line(174, 128 + o, 464, 128 + o);
     Line(465, 70 + o, 465, 127 + o);
+    MarkHighlight(173, 69 + o, 465, 128 + o);
 }
 
 // The item whose highlight area holds (x, y), or 0.

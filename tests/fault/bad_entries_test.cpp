@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,7 @@ TEST(BadEntries, ReadOnlyDirectoryOrMissingGivesItsMessageAndKeepsTheFile) {
             c.Put(k.name, k.bytes);
             ASSERT_EQ(chmod(c.Path(k.name).c_str(), 0444), 0);
         } else if (k.entry == Entry::Directory) {
-            ASSERT_EQ(mkdir(c.Path(k.name).c_str(), 0755), 0);
+            ASSERT_TRUE(std::filesystem::create_directory(c.Path(k.name)));
         } else {
             c.Remove(k.name);
         }

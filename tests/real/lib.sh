@@ -26,6 +26,15 @@ set -u
 build=$(cd "$1" && pwd)
 realcheck=$2
 game=$build/game
+# The program the scenario starts: the build's kvelin, or with KVELIN_WINDOWS_GAME (a folder
+# with the Windows build's kvelin.exe, its help text and credits) that kvelin.exe under Wine.
+real_program=kvelin
+real_start=./kvelin
+if [ -n "${KVELIN_WINDOWS_GAME:-}" ]; then
+  game=$KVELIN_WINDOWS_GAME
+  real_program=kvelin.exe
+  real_start="wine ./kvelin.exe"
+fi
 scenario=$(basename "$0" .sh)
 work=$(mktemp -d "/tmp/kvelin-$scenario-XXXXXX")
 xvfb_pid=""
@@ -52,8 +61,10 @@ report() {
 }
 cleanup() {
   # The program itself first: killing the shell that waits for it would leave it running.
-  [ -n "$prog_pid" ] && pkill -P "$prog_pid" -x kvelin 2>/dev/null
+  [ -n "$prog_pid" ] && pkill -P "$prog_pid" -x "$real_program" 2>/dev/null
   [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null
+  # Wine's own processes for the scenario's display go with it.
+  [ -n "${KVELIN_WINDOWS_GAME:-}" ] && wineserver -k 2>/dev/null
   [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   [ -n "$watch_pid" ] && wait "$watch_pid" 2>/dev/null
@@ -108,13 +119,13 @@ start_real() {
   shift
   new_run "$switches" "$@"
   make_game_dir "$work/real" "$@"
-  ln -s "$game/kvelin" "$work/real/kvelin"
+  ln -s "$game/$real_program" "$work/real/$real_program"
   rm -f "$work/real/rc.txt" "$work/real/pid.txt"
   # The recording runs a little slower than the clock, so no tone change ever reaches it late.
   # real_audio=dummy gives SDL's dummy device instead, which records nothing, as a desktop's would.
   (cd "$work/real" || exit 1
    SDL_AUDIODRIVER=${real_audio:-disk} SDL_DISKAUDIOFILE="$work/sound.raw" SDL_DISKAUDIODELAY=22 \
-     ./kvelin $switches >out.txt 2>err.txt &
+     $real_start $switches >out.txt 2>err.txt &
    echo $! >pid.txt
    wait $!
    echo $? >rc.txt) &
@@ -128,7 +139,7 @@ start_real() {
 }
 
 # The program's own process (prog_pid is the shell that waits for it).
-program_pid() { pgrep -P "$prog_pid" -x kvelin; }
+program_pid() { pgrep -P "$prog_pid" -x "$real_program"; }
 
 # Waits until the window shows the simulated PC's SHOT (boxes X0 Y0 X1 Y1 left out).
 expect_screen() {

@@ -44,6 +44,10 @@ pid_t SpawnIn(const std::string& dir, const std::vector<std::string>& args, cons
               const std::string& errPath);
 // A wait status as an exit code: 128 + n when killed by signal n.
 int ExitCodeOf(int status);
+// Waits for the run to end: its wait status.
+int WaitForRun(pid_t pid);
+// A fresh, empty folder for one case, under the system's folder for temporary files.
+std::string MakeCaseDirectory();
 // The whole file's bytes; "" when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 

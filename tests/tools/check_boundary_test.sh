@@ -35,4 +35,6 @@ expect_caught "a browser call in shared platform code" src/platform/machine/paci
 expect_caught "EM_JS outside the web backend" src/platform/sound/speaker.cpp 'EM_JS(void, f, (), {});'
 expect_caught "shared code including a backend" src/platform/graph/graph_modes.cpp '#include "platform/sim/sim.h"'
 expect_caught "one backend reaching into another" src/platform/web/web_devices.cpp '#include "platform/sdl/sdl_backend.h"'
+expect_caught "Windows's header in a shared file" src/platform/dos/dosfiles_text.cpp '#include <windows.h>'
+expect_caught "a system's macro in a backend" src/platform/sdl/sdl_machine.cpp '#ifdef _WIN32'
 exit $status

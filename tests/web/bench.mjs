@@ -29,18 +29,64 @@ for (const f of ['index.html', 'kvelin.js', 'kvelin.wasm']) {
 }
 row('web: transfer size (html + js + wasm, gzipped)', '< 150 KB', `${(transfer / 1024).toFixed(1)} KB`, transfer < 150 * 1024);
 
-// The page's own static server would do; this is ours, as in the tests.
+// The floor of a key's way onto the canvas: a page with no program that answers each key as ours
+// answers a Down in the main menu, 80 rows of the picture turned into colours, put and drawn onto
+// a canvas of three times the picture's size, as large as ours is shown in the same window.
+const BARE_PAGE = `<!doctype html><meta charset="utf-8"><title>bare</title>
+<style>html, body { margin: 0; background: #000 } canvas { display: block; width: 1280px; height: 960px }</style>
+<canvas id="screen" width="1920" height="1440"></canvas>
+<script>
+const W = 640, H = 480, K = 3, ROWS = 80;
+const screen = document.getElementById('screen'), screen2d = screen.getContext('2d', { alpha: false });
+const source = document.createElement('canvas');
+source.width = W;
+source.height = H;
+const source2d = source.getContext('2d', { alpha: false });
+const picture = new ImageData(W, H), out = new Uint32Array(picture.data.buffer), indices = new Uint8Array(W * H);
+const lut = new Uint32Array(16).map((_, i) => 0xFF000000 | (i * 0x111111));
+window.kvelin = { frameHeight: 480 };
+let band = 0;
+function show(first, rows) {
+  for (let i = first * W; i < (first + rows) * W; ++i) out[i] = lut[indices[i] & 15];
+  source2d.putImageData(picture, 0, 0, 0, first, W, rows);
+  screen2d.imageSmoothingEnabled = false;
+  screen2d.drawImage(source, 0, first, W, rows, 0, first * K, W * K, rows * K);
+}
+addEventListener('keydown', (e) => {
+  e.preventDefault();
+  band ^= 1;
+  const first = 160 + band * 40;
+  indices.fill(band ? 9 : 1, first * W, (first + ROWS) * W);
+  show(first, ROWS);
+});
+show(0, H);
+</script>`;
+
+// The page's own static server would do; this is ours, as in the tests. For the figures only, it
+// serves the site cross-origin isolated, which gives the page's clock 5 µs steps instead of 100 (the
+// shipped site needs no special headers, and the page does the same with them and without).
 const http = await import('node:http');
 const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const server = http.createServer((req, res) => {
+const ISOLATED = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
+// Two servers of the same site: a plain one, as any static server serves it, for every figure
+// but the key's way, and an isolated one for that (and the bare page).
+const serve = (headers) => http.createServer((req, res) => {
   const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  if (name === '/__bare.html') {
+    res.writeHead(200, { 'Content-Type': TYPES['.html'], ...headers });
+    res.end(BARE_PAGE);
+    return;
+  }
   const file = path.join(site, path.normalize(name === '/' ? '/index.html' : name));
   if (!file.startsWith(path.resolve(site) + path.sep) || !fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
-  res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+  res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', ...headers });
   fs.createReadStream(file).pipe(res);
 });
+const server = serve({}), isolatedServer = serve(ISOLATED);
 await new Promise((r) => server.listen(0, '127.0.0.1', r));
+await new Promise((r) => isolatedServer.listen(0, '127.0.0.1', r));
 const origin = `http://127.0.0.1:${server.address().port}`;
+const isolatedOrigin = `http://127.0.0.1:${isolatedServer.address().port}`;
 
 // Put in every page before its own scripts: when each key arrived, when each picture was handed
 // to the canvas, and the audio that reaches the speakers, recorded with its context time.
@@ -59,11 +105,13 @@ const HOOKS = `(() => {
     const t0 = b.frameStart || performance.now();
     const r = put.apply(this, a);
     const handed = performance.now();
+    // [handed over, the picture's height, drawn onto the screen's canvas]
     queueMicrotask(() => {
       const screen = document.getElementById('screen');
       read.call(screen.getContext('2d'), 0, 0, 1, 1);
-      b.puts.push([handed, window.kvelin ? kvelin.frameHeight : 0]);
-      b.presents.push([performance.now() - t0, screen.width, screen.height]);
+      const drawn = performance.now();
+      b.puts.push([handed, window.kvelin ? kvelin.frameHeight : 0, drawn]);
+      b.presents.push([drawn - t0, screen.width, screen.height]);
     });
     return r;
   };
@@ -120,7 +168,7 @@ const SCRIPTED_PAD = `(() => {
   Object.defineProperty(navigator, 'getGamepads', { configurable: true, value: () => { p.calls += 1; return p.plugged ? [pad] : []; } });
 })()`;
 
-async function open(b, query = '', viewport = { width: 1400, height: 1100 }) {
+async function open(b, query = '', viewport = { width: 1400, height: 1100 }, at = origin) {
   const page = await b.newPage();
   await page.setViewport(viewport);
   const errors = [];
@@ -128,7 +176,7 @@ async function open(b, query = '', viewport = { width: 1400, height: 1100 }) {
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   await page.evaluateOnNewDocument(HOOKS);
   await page.evaluateOnNewDocument(SCRIPTED_PAD);
-  await page.goto(`${origin}/${query}`, { waitUntil: 'load' });
+  await page.goto(`${at}/${query}`, { waitUntil: 'load' });
   // The main menu: the first picture of the graphics page, after the start-up's text screen.
   for (const end = Date.now() + 20000; !(await page.evaluate('__bench.puts.some((p) => p[1] === 480)'));) {
     if (Date.now() > end) {
@@ -211,22 +259,53 @@ try {
   note(`the page looked at the pad ${((cz - ca) / 10).toFixed(0)} times a second (${c0} times in the 10 s before, with none connected)`);
   await page.evaluate('__pad.remove()');
 
-  // Key to frame: Down and Up, 150 ms apart; each key's event time to the next picture handed over.
-  const before = await page.evaluate('__bench.puts.length');
-  for (let i = 0; i < 30; i++) {
-    await page.keyboard.press(i % 2 ? 'ArrowUp' : 'ArrowDown');
-    await sleep(150);
+  // Key to frame: Down and Up, 150 ms apart; each key's event time to the next picture handed over
+  // (put on the page's canvas) and to the same picture drawn onto the screen's canvas; then the
+  // same on the bare page (the floor), in the same browser, and ours again, by turns.
+  const keyed = await open(b, '', { width: 1400, height: 1100 }, isolatedOrigin);
+  const isolated = await keyed.evaluate('crossOriginIsolated');
+  const bare = await b.newPage();
+  await bare.setViewport({ width: 1400, height: 1100 });
+  await bare.evaluateOnNewDocument(HOOKS);
+  await bare.goto(`${isolatedOrigin}/__bare.html`, { waitUntil: 'load' });
+  const keyWay = async (p) => {
+    await p.bringToFront();
+    const before = await p.evaluate('[__bench.keys.length, __bench.puts.length]');
+    for (let i = 0; i < 15; i++) {
+      await p.keyboard.press(i % 2 ? 'ArrowUp' : 'ArrowDown');
+      await sleep(150);
+    }
+    const { keys, puts } = await p.evaluate('({ keys: __bench.keys, puts: __bench.puts })');
+    const handed = [], drawn = [];
+    for (const k of keys.slice(before[0])) {
+      const put = puts.slice(before[1]).find((x) => x[0] >= k);
+      if (put === undefined) continue;
+      handed.push(put[0] - k);
+      drawn.push(put[2] - k);
+    }
+    return { keys: keys.length - before[0], handed, drawn };
+  };
+  const ours = { keys: 0, handed: [], drawn: [] }, floor = { keys: 0, handed: [], drawn: [] };
+  for (let round = 0; round < 2; round++) {
+    for (const [p, into] of [[keyed, ours], [bare, floor]]) {
+      const r = await keyWay(p);
+      into.keys += r.keys;
+      into.handed.push(...r.handed);
+      into.drawn.push(...r.drawn);
+    }
   }
-  const { keys, puts } = await page.evaluate('({ keys: __bench.keys, puts: __bench.puts })');
-  const lat = [];
-  for (const k of keys) {
-    const p = puts.slice(before).map((x) => x[0]).find((x) => x >= k);
-    if (p !== undefined) lat.push(p - k);
-  }
-  const lmed = median(lat);
-  row('web: key to frame handed to the canvas (median)', '< 1 ms', `${lmed.toFixed(2)} ms`, lat.length === keys.length && lmed < 1);
-  note(`${keys.length} keys, ${lat.length} with a frame after them; worst ${Math.max(...lat).toFixed(2)} ms; ` +
-    `the page's first key (the first gesture, which starts the sound) ${lat.length ? lat[0].toFixed(2) : '-'} ms`);
+  await bare.close();
+  await keyed.close();
+  await page.bringToFront();
+  const lmed = median(ours.handed), dmed = median(ours.drawn);
+  const fmed = median(floor.handed), fdmed = median(floor.drawn);
+  const all = ours.handed.length === ours.keys;
+  row(`web: key to frame handed to the canvas (median; a bare page ${fmed.toFixed(2)} ms)`, '< 0.9 ms', `${lmed.toFixed(2)} ms`, all && lmed < 0.9);
+  row(`web: key to frame drawn at x3 (median; a bare page ${fdmed.toFixed(2)} ms)`, '< 1.4 ms', `${dmed.toFixed(2)} ms`, all && dmed < 1.4);
+  note(`${ours.keys} keys, ${ours.handed.length} with a frame after them; worst ${Math.max(...ours.handed).toFixed(2)} / ` +
+    `${Math.max(...ours.drawn).toFixed(2)} ms; the bare page's worst ${Math.max(...floor.handed).toFixed(2)} / ` +
+    `${Math.max(...floor.drawn).toFixed(2)} ms (${floor.handed.length} of ${floor.keys} keys); ` +
+    `${isolated ? 'cross-origin isolated, the clock in 5 µs steps' : 'NOT cross-origin isolated: the clock in 0.1 ms steps'}`);
 
   // Storage: what four page turns of the help viewer (as many as it has pages after the first)
   // write to IndexedDB, per turn.
@@ -308,6 +387,7 @@ try {
   console.error(`bench (web): ${e.message}`);
 } finally {
   server.close();
+  isolatedServer.close();
   removeProfiles();
 }
 process.exit(failed ? 1 : 0);

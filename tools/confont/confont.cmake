@@ -4,7 +4,7 @@ find_package(ZLIB REQUIRED)
 set(KV_CONSOLE_FONT /usr/share/consolefonts/Lat2-VGA16.psf.gz CACHE FILEPATH
   "The 8 x 16 PSF console font that the windowed text screen is made from")
 
-add_executable(confont ${CMAKE_CURRENT_LIST_DIR}/confont.cpp ${CMAKE_SOURCE_DIR}/src/platform/host/write_beside.cpp)
+add_executable(confont ${CMAKE_CURRENT_LIST_DIR}/confont.cpp ${CMAKE_SOURCE_DIR}/src/platform/host/write_beside.cpp ${CMAKE_SOURCE_DIR}/src/platform/host/replace_file_posix.cpp)
 target_include_directories(confont PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(confont PRIVATE ZLIB::ZLIB)
 

@@ -8,6 +8,7 @@ add_executable(mkfont
   ${CMAKE_CURRENT_LIST_DIR}/compose.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fitted_marks.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/host/write_beside.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/host/replace_file_posix.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/dos/cp852.cpp)
 target_include_directories(mkfont PRIVATE ${CMAKE_SOURCE_DIR}/src)
 

@@ -2,20 +2,20 @@
 // Only the files of src/platform/dos include this.
 #pragma once
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/backend.h"
 #include "platform/dosfiles.h"
+#include "platform/dos/host_files.h"
 
 enum class OpenMode { Input, Output, Bytes };
 
-// A rewrite's scratch file and the file it replaces, by their names in the folder that holds
-// both (a descriptor, -1 when there is no replacement): a path from the current directory or
-// the root could pass the system's limit where the folder's own names never do.
+// A rewrite's scratch file and the file it replaces. On POSIX systems by their names in the
+// folder that holds both (a descriptor): a path from the current directory or the root could
+// pass the system's limit where the folder's own names never do; on Windows, whose folders
+// cannot be held that way, by their paths (and dirFd 0). -1 when there is no replacement.
 struct Replacement {
     int dirFd = -1;
     std::string name;     // the file replaced
@@ -36,7 +36,7 @@ struct OpenFileRecord {
     char* inBuf = nullptr;
     std::size_t inPos = 0;
     std::size_t inLen = 0;
-    off_t inBase = 0;
+    int64_t inBase = 0;
 
     // Writing: what has not reached the file yet.
     std::string outBuf;
@@ -71,8 +71,6 @@ int FlushOutput(OpenFileRecord& rec);
 int Failed(int code, const std::string& name);
 // The simulated PC's injected fault for this operation (remembered as a failure), or 0.
 int FaultFor(FileOp op, const std::string& name);
-// The DOS code for a failed system call, with fallback for anything unexpected.
-int DosCodeForErrno(int err, int fallback);
 
 // A DOS name resolved in the current directory with letter case ignored.
 struct ResolvedName {
@@ -127,13 +125,25 @@ int OpenVariable(FileVariable& f, FileOp op, OpenMode mode) {
 // What OpenScratchFor gives when a replacement could not be the same file as the one it
 // replaces (another owner, a second hard link, no right to add an entry beside it).
 constexpr int kScratchNotSameFile = -1;
-// Opens a scratch file for the new contents of the regular file at path (whose fstat is st),
-// beside the file that path leads to through any links: 0 with fd and replace (its folder
-// open, the file's and the scratch file's names in it); kScratchNotSameFile; or a DOS code.
-int OpenScratchFor(const std::string& path, const struct stat& st, int& fd, Replacement& replace);
-// Removes the scratch files in the folder dirFd (for the file named base, or for every file
-// when base is empty) whose process has ended. Another process's file, or this one's, is left alone.
-void RemoveStaleScratch(int dirFd, const std::string& base);
+// Opens a scratch file for the new contents of the regular file at path (open as fileFd, with
+// those facts), beside the file that path leads to through any links: 0 with fd and replace;
+// kScratchNotSameFile; or a DOS code. Stale scratch files of that file go first.
+// One implementation per system (dosfiles_scratch_posix.cpp, dosfiles_scratch_windows.cpp).
+int OpenScratchFor(const std::string& path, int fileFd, const HostFileFacts& facts, int& fd, Replacement& replace);
+// Removes the scratch files in the current folder whose process has ended. Another process's
+// file, or this one's, is left alone.
+void RemoveStaleScratchHere();
+// The scratch file (written out and synced as fd) takes the place of the file it replaces:
+// false when it could not.
+bool CommitScratch(int fd, const Replacement& r);
+// The scratch file goes, and the replacement lets go of what it held.
+void DropScratch(const Replacement& r);
+void ReleaseReplacement(Replacement& r);
+
+// A scratch file is ".~<name>.<process number>.new" beside the file <name>.
+std::string ScratchName(const std::string& base, long pid);
+// The file's name and process number of a scratch file's name; false for any other name.
+bool ParseScratchName(const std::string& entry, std::string& base, long& pid);
 
 // The new contents of a rewritten file take its place (true), or are thrown away (false) when
 // keep is false or the replacement fails; either way the record then writes straight into

@@ -1,14 +1,12 @@
 // The name rule over a folder's listing, which is read again only when the folder may have changed.
-#include <dirent.h>
-#include <sys/stat.h>
-#include <time.h>
-
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <map>
 #include <vector>
 
 #include "platform/dos/dosfiles_internal.h"
+#include "platform/dos/host_files.h"
 
 namespace {
 
@@ -27,8 +25,8 @@ std::string Join(const std::string& dir, const std::string& entry) {
 }
 
 bool IsDirectory(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    HostFileFacts facts;
+    return HostPathFacts(path, facts) == 0 && facts.isDirectory;
 }
 
 // Of the entries that fold to one name: the first in byte order, and how many there are.
@@ -43,9 +41,7 @@ struct Matches {
 // asked for are kept (the program asks for a handful), so a folder of any size costs a few
 // strings, and one listing answers for all of them.
 struct Listing {
-    dev_t dev = 0;
-    ino_t ino = 0;
-    timespec modified{}, changed{};
+    HostFolderStamp stamp;
     bool current = false;  // false once the folder may have changed: the next look lists it again
     std::map<std::string, Matches> byFoldedName;
 };
@@ -56,69 +52,61 @@ constexpr std::size_t kKeptListings = 4;
 std::vector<Listing> kept;
 long listingsRead = 0;
 
-bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+bool SameFolder(const HostFolderStamp& a, const HostFolderStamp& b) { return a.volume == b.volume && a.id == b.id; }
 
-bool Unchanged(const Listing& l, const struct stat& st) {
-    return l.current && l.dev == st.st_dev && l.ino == st.st_ino && SameTime(l.modified, st.st_mtim) && SameTime(l.changed, st.st_ctim);
+bool Unchanged(const Listing& l, const HostFolderStamp& now) {
+    return l.current && SameFolder(l.stamp, now) && l.stamp.modifiedNs == now.modifiedNs &&
+           l.stamp.changedNs == now.changedNs;
 }
 
 // A change within the same tick of the folder's clock as the listing would leave its times as
 // they were: a listing is trusted only once the folder's last change is older than a tick.
 // File systems that keep whole seconds (FAT has two) show it in their times' zero nanoseconds.
-bool OldEnoughToTrust(const struct stat& st) {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const bool wholeSeconds = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
-    const long long tickNs = wholeSeconds ? 3000000000ll : 100000000ll;
-    auto ns = [](const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000ll + t.tv_nsec; };
-    const long long last = std::max(ns(st.st_mtim), ns(st.st_ctim));
-    return ns(now) - last >= tickNs;
+bool OldEnoughToTrust(const HostFolderStamp& st) {
+    constexpr int64_t kSecond = 1000000000ll;
+    const bool wholeSeconds = st.modifiedNs % kSecond == 0 && st.changedNs % kSecond == 0;
+    const int64_t tickNs = wholeSeconds ? 3 * kSecond : kSecond / 10;
+    return HostWallClockNs() - std::max(st.modifiedNs, st.changedNs) >= tickNs;
 }
 
 // Reads the folder's listing for the names already in out (folded) and fills in their
 // matches afresh; false when it cannot be read.
 bool ReadListing(const std::string& dir, Listing& out) {
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return false;
-    ++listingsRead;
     for (auto& [folded, m] : out.byFoldedName) m = Matches();
-    while (struct dirent* e = ::readdir(d)) {
-        const std::size_t length = std::strlen(e->d_name);
+    const bool listed = HostListFolder(dir, [&](const char* name) {
+        const std::size_t length = std::strlen(name);
         for (auto& [folded, m] : out.byFoldedName) {
-            if (folded.size() != length || Folded(e->d_name) != folded) continue;
-            if (m.count++ == 0 || std::strcmp(e->d_name, m.first.c_str()) < 0) m.first = e->d_name;
+            if (folded.size() != length || Folded(name) != folded) continue;
+            if (m.count++ == 0 || std::strcmp(name, m.first.c_str()) < 0) m.first = name;
         }
-    }
-    ::closedir(d);
-    return true;
+    });
+    if (listed) ++listingsRead;
+    return listed;
 }
 
 // The first in byte order of the entries that match and are directories (the slow way: a
 // name with several spellings, one of them a directory, is rare).
 std::string FirstDirectory(const std::string& dir, const std::string& folded) {
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return std::string();
-    ++listingsRead;
     std::string best;
-    while (struct dirent* e = ::readdir(d)) {
-        if (Folded(e->d_name) != folded) continue;
-        if (!best.empty() && std::strcmp(e->d_name, best.c_str()) >= 0) continue;
-        if (!IsDirectory(Join(dir, e->d_name))) continue;
-        best = e->d_name;
-    }
-    ::closedir(d);
+    const bool listed = HostListFolder(dir, [&](const char* name) {
+        if (Folded(name) != folded) return;
+        if (!best.empty() && std::strcmp(name, best.c_str()) >= 0) return;
+        if (!IsDirectory(Join(dir, name))) return;
+        best = name;
+    });
+    if (listed) ++listingsRead;
     return best;
 }
 
 }  // namespace
 
 std::string FindEntry(const std::string& dir, const std::string& component, bool wantDirectory) {
-    struct stat before;
-    if (::stat(dir.empty() ? "." : dir.c_str(), &before) != 0) return std::string();
+    HostFolderStamp before;
+    if (!HostFolderStampOf(dir, before)) return std::string();
     const std::string folded = Folded(component.c_str());
     Listing* known = nullptr;
     for (Listing& l : kept)
-        if (l.dev == before.st_dev && l.ino == before.st_ino) known = &l;
+        if (SameFolder(l.stamp, before)) known = &l;
     const Listing* listing = nullptr;
     if (known && Unchanged(*known, before) && known->byFoldedName.count(folded)) listing = known;
     Listing fresh;
@@ -129,15 +117,11 @@ std::string FindEntry(const std::string& dir, const std::string& component, bool
         if (known) fresh.byFoldedName = known->byFoldedName;
         fresh.byFoldedName[folded];
         if (!ReadListing(dir, fresh)) return std::string();
-        fresh.dev = before.st_dev;
-        fresh.ino = before.st_ino;
-        fresh.modified = before.st_mtim;
-        fresh.changed = before.st_ctim;
+        fresh.stamp = before;
         fresh.current = true;
-        struct stat after;
+        HostFolderStamp after;
         // Kept only when nothing changed while it was read, and nothing can change unseen.
-        const bool keep = ::stat(dir.empty() ? "." : dir.c_str(), &after) == 0 && Unchanged(fresh, after) &&
-                          OldEnoughToTrust(after);
+        const bool keep = HostFolderStampOf(dir, after) && Unchanged(fresh, after) && OldEnoughToTrust(after);
         fresh.current = keep;
         if (known) {
             // The names asked for stay, to be answered by the next listing.

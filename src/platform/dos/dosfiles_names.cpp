@@ -1,15 +1,10 @@
-// DOS names on a Linux directory: case-blind lookup, opening, attributes, search and erasure.
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+// DOS names on the host's folders: case-blind lookup, opening, attributes, search and erasure.
 #include <cstring>
 #include <vector>
 
 #include "platform/dosfiles.h"
 #include "platform/dos/dosfiles_internal.h"
+#include "platform/dos/host_files.h"
 
 namespace {
 
@@ -64,10 +59,8 @@ int ResolveDosName(const std::string& name, ResolvedName& out) {
     std::vector<std::string> parts = SplitPath(name);
     std::string dir;
     std::size_t first = 0;
-    if (!name.empty() && (name[0] == '/' || name[0] == '\\')) {
-        dir = "/";
-        first = 1;
-    }
+    // The root's own part ("" before a leading separator, or a drive) is not looked up.
+    if (HostRootOf(name, dir)) first = 1;
     for (std::size_t i = first; i + 1 < parts.size(); ++i) {
         const std::string& comp = parts[i];
         if (comp.empty()) continue;
@@ -83,38 +76,22 @@ int ResolveDosName(const std::string& name, ResolvedName& out) {
     if (last.empty()) return 3;  // a name that ends in a separator names no file
 
     std::string found = FindEntry(dir, last, false);
-    struct stat st;
-    bool there = !found.empty() && ::stat(Join(dir, found).c_str(), &st) == 0;
-    if (!found.empty() && !there && errno == ENOENT) {
+    HostFileFacts facts;
+    int looked = found.empty() ? 2 : HostPathFacts(Join(dir, found), facts);
+    if (!found.empty() && looked == 2) {
         // Gone since the folder was listed, on a clock the folder's times did not follow.
         ForgetListings();
         found = FindEntry(dir, last, false);
-        there = !found.empty() && ::stat(Join(dir, found).c_str(), &st) == 0;
+        looked = found.empty() ? 2 : HostPathFacts(Join(dir, found), facts);
     }
     out.hostPath = Join(dir, found.empty() ? last : found);
-    if (there) {
+    if (looked == 0) {
         out.exists = true;
-        out.isDirectory = S_ISDIR(st.st_mode);
-        out.isRegular = S_ISREG(st.st_mode);
-        out.ownerWritable = (st.st_mode & S_IWUSR) != 0;
+        out.isDirectory = facts.isDirectory;
+        out.isRegular = facts.isRegular;
+        out.ownerWritable = facts.ownerWritable;
     }
     return 0;
-}
-
-int DosCodeForErrno(int err, int fallback) {
-    switch (err) {
-        case ENOENT: return 2;
-        case ENOTDIR: return 3;
-        case EMFILE:
-        case ENFILE: return 4;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EISDIR:
-        case EEXIST:
-        case ETXTBSY: return 5;
-        default: return fallback;
-    }
 }
 
 int OpenForReading(const std::string& name, int& fd) {
@@ -123,20 +100,17 @@ int OpenForReading(const std::string& name, int& fd) {
     if (!r.exists) return 2;
     // Directories, pipes and devices are no files to read: a FIFO would block here for ever.
     if (!r.isRegular) return 5;
-    int h = ::open(r.hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    // A file that is there but will not open is never "not found": an I/O error is a read error.
-    if (h < 0) return DosCodeForErrno(errno, 100);
-    fd = h;
-    return 0;
+    return HostOpenForReading(r.hostPath, fd);
 }
 
 int OpenForWriting(const std::string& name, int& fd, Replacement& replace, std::string& createdPath) {
     ResolvedName r;
     if (int rc = ResolveDosName(name, r)) return rc;
     if (!r.exists) {
-        int h = ::open(r.hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+        int h = -1;
+        const int rc = HostCreateNew(r.hostPath, h);
         ForgetListings();
-        if (h < 0) return DosCodeForErrno(errno, 5);
+        if (rc) return rc;
         createdPath = r.hostPath;
         fd = h;
         return 0;
@@ -145,39 +119,33 @@ int OpenForWriting(const std::string& name, int& fd, Replacement& replace, std::
     // Read-only is checked here, not left to the kernel, which lets root write anything.
     if (!r.ownerWritable) return 5;
     // The file is opened for writing first, untruncated: a rewrite needs exactly the rights to
-    // write the file itself, however it is then done. O_NONBLOCK keeps a FIFO that took the
-    // file's place from blocking the open; it is no regular file and is refused.
-    int h = ::open(r.hostPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (h < 0) return DosCodeForErrno(errno, 5);
-    struct stat st;
-    if (::fstat(h, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(h);
-        return 5;
-    }
-    ::fcntl(h, F_SETFL, ::fcntl(h, F_GETFL) & ~O_NONBLOCK);
+    // write the file itself, however it is then done. Whatever took the file's place since it
+    // was looked at and is no regular file is refused.
+    int h = -1;
+    HostFileFacts facts;
+    if (int rc = HostOpenExistingForWriting(r.hostPath, h, facts)) return rc;
     // The old contents stay whole until the new ones are complete, so that a full disk loses
     // nothing: they go to a scratch file beside the file itself (through any links), which
     // takes its place at the close. An empty file has nothing to lose and is truncated in
     // place: a reader that has it open then sees what is written, as on DOS.
-    if (st.st_size > 0) {
+    if (facts.size > 0) {
         int temp = -1;
-        int rc = OpenScratchFor(r.hostPath, st, temp, replace);
+        int rc = OpenScratchFor(r.hostPath, h, facts, temp, replace);
         if (rc == 0) {
-            ::close(h);
+            HostClose(h);
             fd = temp;
             return 0;
         }
         // A replacement that could not be the same file (another owner, a second hard link, a
         // folder that takes no new entries) gives way to the rewrite in place that the rights allow.
         if (rc != kScratchNotSameFile) {
-            ::close(h);
+            HostClose(h);
             return rc;
         }
     }
-    if (::ftruncate(h, 0) != 0) {
-        int err = errno;
-        ::close(h);
-        return DosCodeForErrno(err, 5);
+    if (int rc = HostTruncate(h)) {
+        HostClose(h);
+        return rc;
     }
     fd = h;
     return 0;
@@ -189,15 +157,8 @@ int SetFAttr(const std::string& name, int attr) {
     ResolvedName r;
     if (int rc = ResolveDosName(name, r)) return Failed(rc, name);
     if (!r.exists) return Failed(2, name);
-    struct stat st;
-    if (::stat(r.hostPath.c_str(), &st) != 0) return Failed(DosCodeForErrno(errno, 5), name);
-    // Hidden and system have no Linux counterpart; archive is every file's normal state.
-    mode_t mode = st.st_mode & 07777;
-    if (attr & faReadOnly)
-        mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
-    else
-        mode |= S_IWUSR;
-    if (::chmod(r.hostPath.c_str(), mode) != 0) return Failed(DosCodeForErrno(errno, 5), name);
+    // Hidden and system are not the program's to set; archive is every file's normal state.
+    if (int rc = HostSetReadOnly(r.hostPath, (attr & faReadOnly) != 0)) return Failed(rc, name);
     if (int rc = BkFileSaved(name)) return Failed(rc, name);
     return 0;
 }
@@ -211,16 +172,16 @@ int Erase(TextFile& f) {
     if (int rc = ResolveDosName(f.name, r)) return Failed(rc, f.name);
     if (!r.exists) return Failed(2, f.name);
     if (r.isDirectory || !r.ownerWritable) return Failed(5, f.name);
-    const int removed = ::unlink(r.hostPath.c_str());
+    const int removed = HostRemove(r.hostPath);
     ForgetListings();
-    if (removed != 0) return Failed(DosCodeForErrno(errno, 5), f.name);
+    if (removed != 0) return Failed(removed, f.name);
     if (int rc = BkFileSaved(f.name)) return Failed(rc, f.name);
     return 0;
 }
 
 std::string FSearch(const std::string& name, const std::string& dirs) {
     if (name.empty()) return std::string();
-    // A Linux program carries no extension, so "kvelin.exe" is also found as "kvelin".
+    // A program built for Linux carries no extension, so "kvelin.exe" is also found as "kvelin".
     auto foundAt = [](const std::string& candidate) {
         if (IsSearchableFile(candidate)) return true;
         return EndsWithExe(candidate) && IsSearchableFile(candidate.substr(0, candidate.size() - 4));

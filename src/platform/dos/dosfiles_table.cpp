@@ -1,9 +1,4 @@
 // The open-file table, output buffers and byte files.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "platform/dosfiles.h"
 #include "platform/dos/dosfiles_internal.h"
 #include "platform/machine/machine.h"
@@ -43,21 +38,20 @@ int TakeSlot(int slot, const void* owner, int fd, OpenMode mode, const std::stri
 }
 
 bool ReleaseSlot(OpenFileRecord& rec) {
-    int rc = ::close(rec.fd);
+    const bool closed = HostClose(rec.fd);
     rec.used = false;
     rec.owner = nullptr;
     rec.fd = -1;
     rec.outBuf.clear();
     rec.inPos = rec.inLen = 0;
-    return rc == 0 || errno == EINTR;
+    return closed;
 }
 
 int FlushOutput(OpenFileRecord& rec) {
     std::size_t done = 0;
     int result = 0;
     while (done < rec.outBuf.size()) {
-        ssize_t n = ::write(rec.fd, rec.outBuf.data() + done, rec.outBuf.size() - done);
-        if (n < 0 && errno == EINTR) continue;
+        const long n = HostWrite(rec.fd, rec.outBuf.data() + done, rec.outBuf.size() - done);
         if (n <= 0) {
             result = 101;
             rec.writeFailed = true;
@@ -74,13 +68,12 @@ bool FinishReplace(OpenFileRecord& rec, bool keep) {
     if (r.dirFd < 0) return true;
     bool replaced = false;
     if (keep) {
-        // fsync before the rename, so that the new name never points at contents still unwritten.
-        replaced = ::fsync(rec.fd) == 0 && ::renameat(r.dirFd, r.scratch.c_str(), r.dirFd, r.name.c_str()) == 0;
+        // Synced before the rename, so that the new name never points at contents still unwritten.
+        replaced = HostSync(rec.fd) && CommitScratch(rec.fd, r);
     }
-    if (!replaced) ::unlinkat(r.dirFd, r.scratch.c_str(), 0);
+    if (!replaced) DropScratch(r);
     ForgetListings();
-    ::close(r.dirFd);
-    r = Replacement();
+    ReleaseReplacement(r);
     return replaced;
 }
 
@@ -95,9 +88,9 @@ void FlushAllTextFiles() {
         if (!rec.used || rec.mode != OpenMode::Output) continue;
         (void)FlushOutput(rec);
         (void)FinishReplace(rec, !rec.writeFailed);
-        struct stat st;
-        if (rec.writeFailed && !rec.createdPath.empty() && ::fstat(rec.fd, &st) == 0 && st.st_size == 0) {
-            ::unlink(rec.createdPath.c_str());
+        HostFileFacts facts;
+        if (rec.writeFailed && !rec.createdPath.empty() && HostOpenFileFacts(rec.fd, facts) && facts.size == 0) {
+            HostRemove(rec.createdPath);
             ForgetListings();
         }
         rec.createdPath.clear();
@@ -112,9 +105,9 @@ int FileSize(ByteFile& f, long& size) {
     if (int fault = FaultFor(FileOp::Read, f.name)) return fault;
     OpenFileRecord* rec = OpenRecordOf(&f, f.slot);
     if (!rec) return Failed(103, f.name);
-    struct stat st;
-    if (::fstat(rec->fd, &st) != 0) return Failed(100, f.name);
-    size = static_cast<long>(st.st_size);
+    HostFileFacts facts;
+    if (!HostOpenFileFacts(rec->fd, facts)) return Failed(100, f.name);
+    size = static_cast<long>(facts.size);
     return 0;
 }
 

@@ -1,7 +1,4 @@
 // Text files: opening, buffered reading by DOS line rules, buffered writing, closing.
-#include <unistd.h>
-
-#include <cerrno>
 #include <climits>
 
 #include "platform/dosfiles.h"
@@ -17,27 +14,24 @@ constexpr std::size_t kMaxLine = 255;
 // The next byte without taking it: 0..255, kEndOfData or kReadError.
 int Peek(OpenFileRecord& rec) {
     if (rec.inPos < rec.inLen) return static_cast<unsigned char>(rec.inBuf[rec.inPos]);
-    rec.inBase += static_cast<off_t>(rec.inLen);
+    rec.inBase += static_cast<int64_t>(rec.inLen);
     rec.inPos = rec.inLen = 0;
-    ssize_t n;
-    do {
-        n = ::read(rec.fd, rec.inBuf, kFileBufferSize);
-    } while (n < 0 && errno == EINTR);
+    const long n = HostRead(rec.fd, rec.inBuf, kFileBufferSize);
     if (n < 0) return kReadError;
     if (n == 0) return kEndOfData;
     rec.inLen = static_cast<std::size_t>(n);
     return static_cast<unsigned char>(rec.inBuf[0]);
 }
 
-off_t Tell(const OpenFileRecord& rec) { return rec.inBase + static_cast<off_t>(rec.inPos); }
+int64_t Tell(const OpenFileRecord& rec) { return rec.inBase + static_cast<int64_t>(rec.inPos); }
 
 // Back to a position read earlier, so that a failed read leaves the file where it was.
-void SeekBack(OpenFileRecord& rec, off_t pos) {
-    if (pos >= rec.inBase && pos <= rec.inBase + static_cast<off_t>(rec.inLen)) {
+void SeekBack(OpenFileRecord& rec, int64_t pos) {
+    if (pos >= rec.inBase && pos <= rec.inBase + static_cast<int64_t>(rec.inLen)) {
         rec.inPos = static_cast<std::size_t>(pos - rec.inBase);
         return;
     }
-    ::lseek(rec.fd, pos, SEEK_SET);
+    HostSeek(rec.fd, pos);
     rec.inBase = pos;
     rec.inPos = rec.inLen = 0;
 }
@@ -107,7 +101,7 @@ int ReadLn(TextFile& f, std::string& line) {
     if (int fault = FaultFor(FileOp::Read, f.name)) return fault;
     OpenFileRecord* rec;
     if (int rc = InputOf(f, rec)) return rc;
-    off_t start = Tell(*rec);
+    int64_t start = Tell(*rec);
     std::string text;
     if (TakeLine(*rec, &text) != 0) {
         SeekBack(*rec, start);
@@ -136,7 +130,7 @@ int ReadIntLn(TextFile& f, long& n) {
     if (int fault = FaultFor(FileOp::Read, f.name)) return fault;
     OpenFileRecord* rec;
     if (int rc = InputOf(f, rec)) return rc;
-    off_t start = Tell(*rec);
+    int64_t start = Tell(*rec);
     auto fail = [&](int code) {
         SeekBack(*rec, start);
         return Failed(code, f.name);

@@ -6,6 +6,7 @@
 #include "platform/graph/graph_draw.h"
 #include "platform/graph/graph_state.h"
 #include "platform/machine/machine.h"
+#include "platform/reader/screen_text.h"
 
 uint64_t pageTileStamp[kTilesY][kTilesX] = {};
 uint64_t pageStamp = 0;
@@ -338,6 +339,7 @@ void FillRelativeRect(int x1, int y1, int x2, int y2) {
     r = std::min<int64_t>(r, c.x2);
     b = std::min<int64_t>(b, c.y2);
     if (l > r || t > b) return;
+    NoteAreaPainted(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b));
     FillScreenRect(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b));
 }
 
@@ -373,6 +375,7 @@ void ClearDevice() {
     const uint8_t* first = &graphPage.pixels[0][0];
     bool changed = std::any_of(first, first + sizeof graphPage.pixels, [](uint8_t p) { return p != 0; });
     std::memset(graphPage.pixels, 0, sizeof graphPage.pixels);
+    NoteGraphicsPageCleared();
     if (changed) {
         StampRect(0, 0, kPageWidth - 1, kPageHeight - 1);
         MarkPageChanged();
@@ -383,6 +386,7 @@ void ClearViewPort() {
     if (!GraphReady()) return;
     // A cleared viewport starts a new frame: what was drawn before it is shown first.
     PaceFrameBoundary();
+    NoteAreaPainted(graphSettings.vpX1, graphSettings.vpY1, graphSettings.vpX2, graphSettings.vpY2);
     bool changed = false;
     for (int y = graphSettings.vpY1; y <= graphSettings.vpY2; ++y) {
         uint8_t* row = &graphPage.pixels[y][graphSettings.vpX1];

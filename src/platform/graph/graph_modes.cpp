@@ -9,6 +9,7 @@
 #include "platform/graph/graph_state.h"
 #include "platform/graph/graph_text.h"
 #include "platform/machine/machine.h"
+#include "platform/reader/screen_text.h"
 #include "platform/console/textscreen.h"
 
 namespace {
@@ -38,6 +39,7 @@ void StartGraphicsPage() {
     ResetGraphSettings();
     ResetTextSettings();
     std::memset(graphPage.pixels, 0, sizeof graphPage.pixels);
+    NoteGraphicsPageCleared();
     StampRect(0, 0, kPageWidth - 1, kPageHeight - 1);
     MarkPageChanged();
 }
@@ -125,6 +127,7 @@ void CloseGraph() {
     BkVideoClose();
     graphInitialised = false;
     SetDisplayMode(DisplayMode::Text);
+    NoteGraphicsPageCleared();
     BkEvent("graphics off");
 }
 

@@ -18,6 +18,7 @@
 #include "platform/graph/graph_state.h"
 #include "platform/graph/graph_text.h"
 #include "platform/machine/machine.h"
+#include "platform/reader/screen_text.h"
 
 namespace {
 
@@ -149,12 +150,29 @@ void TextKey(std::string& key, int x, int y, const std::string& text) {
     key += text;
 }
 
+// A screen reader's view of the text: its box, from the capital top to below the baseline
+// (descenders), where the justification puts it.
+void NoteTextForReader(const SizedFont& s, int x, int y, const std::string& text) {
+    const double width = Advance(s, text);
+    double left = static_cast<double>(graphSettings.vpX1) + x;
+    if (graphSettings.textHoriz == CenterText) left -= width / 2;
+    else if (graphSettings.textHoriz == RightText) left -= width;
+    double base = static_cast<double>(graphSettings.vpY1) + y;
+    if (graphSettings.textVert == CenterTextV) base += s.capHeight / 2;
+    else if (graphSettings.textVert == TopText) base += s.capHeight;
+    const ClipBox clip = CurrentClip();
+    NoteTextDrawn(text, static_cast<int>(std::lround(left)), static_cast<int>(std::lround(base - s.capHeight)),
+                  static_cast<int>(std::lround(left + width)) - 1, static_cast<int>(std::lround(base + s.capHeight / 4)),
+                  graphSettings.color & 15, clip.x1, clip.y1, clip.x2, clip.y2);
+}
+
 }  // namespace
 
 void OutTextXY(int x, int y, const std::string& text) {
     if (!GraphReady()) return;
     const SizedFont* s = CurrentSized();
     if (!s || text.empty()) return;
+    NoteTextForReader(*s, x, y, text);
     // Screens that wait redraw the same texts many times a second: a text whose pixels
     // nobody has touched since it was drawn is still there.
     static std::string key;

@@ -28,12 +28,15 @@ struct GlyphBox {
     int16_t x1, y1, x2, y2;
 };
 
-// One font's glyphs worked out for one size: every point is already in whole pixels from
-// the glyph's origin (the pen position on the baseline), so that drawing only adds.
+struct LoadedFont;
+
+// One font's glyphs worked out for one size, each glyph when it is first drawn: its points
+// scaled to whole pixels from the glyph's origin (the pen position on the baseline), so that
+// drawing only adds. Only the glyphs that the screens draw take memory.
 struct SizedFont {
     double advance[256];       // pixels, kept fractional so that long lines do not drift
-    std::vector<int16_t> pts;  // x, y pairs; kPenUp in x ends a stroke
-    uint32_t start[257];       // glyph c's pairs are start[c] .. start[c + 1]
+    const LoadedFont* font;    // the strokes, in the font's own units
+    double sx, sy;             // pixels per unit across and down
     double capHeight;          // pixels from the baseline to the capital top
     // The same strokes rasterised once, when the glyph is first drawn: the pixels it covers,
     // as runs along its rows (filled in by RasteriseGlyph, hence mutable).

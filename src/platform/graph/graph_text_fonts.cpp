@@ -63,13 +63,15 @@ void RasteriseGlyph(const SizedFont& s, unsigned char c) {
     s.rasterised[c] = true;
     std::vector<std::pair<int, int>> px;  // (y, x)
     int points = 0, lx = 0, ly = 0;
-    for (uint32_t i = s.start[c]; i < s.start[c + 1]; i += 2) {
-        if (s.pts[i] == fontimg::kPenUp) {
+    const LoadedFont& font = *s.font;
+    for (uint32_t i = font.first[c]; i < font.first[c] + font.count[c]; ++i) {
+        if (font.xs[i] == fontimg::kPenUp) {
             if (points == 1) SegmentPixels(lx, ly, lx, ly, px);
             points = 0;
             continue;
         }
-        const int nx = s.pts[i], ny = s.pts[i + 1];
+        const int nx = static_cast<int16_t>(std::lround(font.xs[i] * s.sx));
+        const int ny = static_cast<int16_t>(std::lround(font.ys[i] * s.sy));
         if (points > 0) SegmentPixels(lx, ly, nx, ny, px);
         lx = nx, ly = ny;
         ++points;
@@ -190,20 +192,9 @@ const SizedFont& SizedGlyphs(LoadedFont& font, int size) {
     auto s = std::make_unique<SizedFont>();
     const double sx = fontimg::PixelsPerStep(font.scaleX, size), sy = fontimg::PixelsPerStep(font.scaleY, size);
     s->capHeight = -font.capTop * sy;
-    for (int c = 0; c < 256; ++c) {
-        s->advance[c] = font.advance[c] * sx;
-        s->start[c] = static_cast<uint32_t>(s->pts.size());
-        for (uint32_t i = font.first[c]; i < font.first[c] + font.count[c]; ++i) {
-            if (font.xs[i] == fontimg::kPenUp) {
-                s->pts.push_back(fontimg::kPenUp);
-                s->pts.push_back(0);
-                continue;
-            }
-            s->pts.push_back(static_cast<int16_t>(std::lround(font.xs[i] * sx)));
-            s->pts.push_back(static_cast<int16_t>(std::lround(font.ys[i] * sy)));
-        }
-    }
-    s->start[256] = static_cast<uint32_t>(s->pts.size());
+    s->font = &font;
+    s->sx = sx, s->sy = sy;
+    for (int c = 0; c < 256; ++c) s->advance[c] = font.advance[c] * sx;
     std::fill(std::begin(s->rasterised), std::end(s->rasterised), false);
     slot = std::move(s);
     return *slot;

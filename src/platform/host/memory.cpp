@@ -1,8 +1,6 @@
 // Free memory on the Linux host: MemAvailable, bounded by the cgroup's limit.
 #include "platform/host/memory.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -107,13 +105,4 @@ int64_t HostFreeMemoryFrom(const std::string& procDir, const std::string& cgroup
     int64_t cgroup = CgroupFree(procDir, cgroupRoot);
     if (cgroup < kNoLimit) avail = avail < 0 ? cgroup : std::min(avail, cgroup);
     return avail;
-}
-
-void HostMemory(int64_t& available, int64_t& largestBlock) {
-    int64_t free = HostFreeMemoryFrom("/proc", "/sys/fs/cgroup");
-    if (free < 0) {
-        long pages = ::sysconf(_SC_AVPHYS_PAGES), size = ::sysconf(_SC_PAGESIZE);
-        free = (pages > 0 && size > 0) ? int64_t(pages) * size : 0;
-    }
-    available = largestBlock = free;
 }

@@ -1,4 +1,4 @@
-// Free memory on the Linux host, for the real PC's memory figures.
+// Free memory on the host, for the real PC's memory figures (memory_posix.cpp, memory_windows.cpp; the Linux figures read here).
 #pragma once
 
 #include <cstdint>

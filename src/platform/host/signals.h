@@ -1,16 +1,15 @@
-// Break signals on Linux: SIGINT, SIGTERM and SIGHUP become the machine's break request.
+// Break requests from the system (Ctrl+C, Ctrl+Break, a terminal or console closed, a request to
+// end) become the machine's break request; one implementation per system.
 #pragma once
 
-#include <signal.h>
+#include <functional>
 
-// Installs the handlers; the handler only records the signal number (async-signal safe).
-// SIGPIPE is ignored, so that a console piped into a closed reader ends no run midway.
-// wakeFd, when not -1, gets one byte per signal as well: a thread that reads it can wake a
-// wait that the signal itself does not end (one that retries after EINTR).
-void InstallBreakSignals(int wakeFd = -1);
+// Installs the handlers; a handler only records the break. On POSIX systems SIGINT, SIGTERM and
+// SIGHUP are breaks and SIGPIPE is ignored, so that a console piped into a closed reader ends no
+// run midway. wake, when given, is called after each break from a thread of its own (never from
+// a signal handler), to wake a wait that the break itself does not end (one that retries).
+void InstallBreakSignals(void (*wake)() = nullptr);
 
-// Blocks the break signals in the calling thread and returns the mask it had: threads started
-// until RestoreSignalMask (they inherit the mask) never take a break, which must reach the
-// program's own thread to cut its waits short.
-sigset_t BlockBreakSignals();
-void RestoreSignalMask(const sigset_t& before);
+// Runs body so that the threads it starts never take a break, which must reach the program's
+// own thread to cut its waits short.
+void WithoutBreaks(const std::function<void()>& body);

@@ -1,14 +1,5 @@
-// The console on the Linux terminal: its locale's encoding and ANSI colours on a terminal, plain bytes elsewhere.
+// The console on the host's terminal: its encoding and ANSI colours on a terminal, plain bytes elsewhere.
 #include "platform/host/terminal.h"
-
-#include <iconv.h>
-#include <langinfo.h>
-#include <locale.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 
 #include "platform/cp852.h"
 
@@ -36,6 +27,8 @@ constexpr const char* kUnaccented[128] = {
     "-", "\"", ",", "^", "^", "S", "/", ",", "o", "\"", "'", "u", "R", "r", "#", " ",
 };
 
+}  // namespace
+
 bool IsUtf8(const std::string& codeset) {
     std::string c;
     for (char ch : codeset)
@@ -43,84 +36,28 @@ bool IsUtf8(const std::string& codeset) {
     return c == "UTF8";
 }
 
-// One character in the terminal's own code page, through iconv; false where it has none.
-bool AppendInCodeset(std::string& out, iconv_t cd, char32_t c) {
-    std::string utf8;
-    AppendUtf8(utf8, c);
-    char buf[16];
-    char* in = utf8.data();
-    std::size_t inLeft = utf8.size();
-    char* to = buf;
-    std::size_t toLeft = sizeof buf;
-    if (::iconv(cd, &in, &inLeft, &to, &toLeft) == static_cast<std::size_t>(-1) || inLeft != 0) {
-        ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        return false;
-    }
-    out.append(buf, static_cast<std::size_t>(to - buf));
-    return true;
-}
+namespace {
 
 // DOS colour index to the ANSI SGR foreground code.
 constexpr int kSgrForeground[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
 
 constexpr int kDefaultAttr = 7;
 
-// Colours and UTF-8 only for a terminal that understands them.
-bool StdoutIsTerminal() {
-    static const bool tty = [] {
-        if (!::isatty(STDOUT_FILENO)) return false;
-        const char* term = std::getenv("TERM");
-        return !(term && std::strcmp(term, "dumb") == 0);
-    }();
-    return tty;
-}
-
 int currentAttr = kDefaultAttr;
 
-// A console that has gone (a closed pipe) is no reason to stop the program: the text is dropped.
-void WriteAll(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += static_cast<std::size_t>(n);
-    }
-}
-
 }  // namespace
-
-std::string TerminalCodeset() {
-    // The locale the user set, read without making it the program's own (which would change
-    // how the C library treats the program's bytes).
-    locale_t loc = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-    if (loc) {
-        std::string codeset = ::nl_langinfo_l(CODESET, loc);
-        ::freelocale(loc);
-        return codeset;
-    }
-    // A locale that is named but not installed: its name still says what the terminal shows.
-    const char* names[] = {std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")};
-    for (const char* name : names) {
-        if (!name || !*name) continue;
-        const char* dot = std::strchr(name, '.');
-        if (dot && IsUtf8(std::string(dot + 1, std::strcspn(dot + 1, "@")))) return "UTF-8";
-        break;
-    }
-    return "ANSI_X3.4-1968";
-}
 
 std::string TerminalText(const std::string& cp852, const std::string& codeset) {
     if (codeset.empty()) return cp852;
     const bool utf8 = IsUtf8(codeset);
-    iconv_t cd = utf8 ? reinterpret_cast<iconv_t>(-1) : ::iconv_open(codeset.c_str(), "UTF-8");
+    CodesetWriter* cd = utf8 ? nullptr : OpenCodesetWriter(codeset);
     std::string out;
     out.reserve(cp852.size() + cp852.size() / 2);
     // What the terminal cannot show: the unaccented letter, or a question mark for a glyph.
     auto append = [&](char32_t c, const char* instead) {
         if (utf8)
             AppendUtf8(out, c);
-        else if (cd == reinterpret_cast<iconv_t>(-1) || !AppendInCodeset(out, cd, c))
+        else if (!cd || !AppendInCodeset(out, cd, c))
             out += instead;
     };
     for (unsigned char b : cp852) {
@@ -138,7 +75,7 @@ std::string TerminalText(const std::string& cp852, const std::string& codeset) {
             append(cp852::ToUnicode(b), kUnaccented[b - 128]);
         }
     }
-    if (cd != reinterpret_cast<iconv_t>(-1)) ::iconv_close(cd);
+    if (cd) CloseCodesetWriter(cd);
     return out;
 }
 

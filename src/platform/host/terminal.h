@@ -1,4 +1,4 @@
-// The real PC's console on the Linux terminal: CP852 text, DOS colours, and clearing.
+// The real PC's console on the host's terminal: CP852 text, DOS colours, and clearing.
 #pragma once
 
 #include <string>
@@ -23,3 +23,20 @@ std::string TerminalCodeset();
 std::string TerminalText(const std::string& cp852, const std::string& codeset);
 // What TerminalColor sends.
 std::string TerminalColorCode(int attr);
+
+// ---- the system's side (terminal_posix.cpp, terminal_windows.cpp) ----
+// Writes characters in a terminal's own code page.
+struct CodesetWriter;
+// nullptr when the system has no converter into that code page.
+CodesetWriter* OpenCodesetWriter(const std::string& codeset);
+void CloseCodesetWriter(CodesetWriter* w);
+// One character in the code page; false where it has none.
+bool AppendInCodeset(std::string& out, CodesetWriter* w, char32_t c);
+
+// Colours and the terminal's encoding only for a terminal that understands them.
+bool StdoutIsTerminal();
+// A console that has gone (a closed pipe) is no reason to stop the program: the text is dropped.
+void WriteAll(const std::string& bytes);
+
+// Whether a codeset's name is UTF-8's, however spelt.
+bool IsUtf8(const std::string& codeset);

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/host/replace_file.h"
+
 namespace {
 
 // Removes the scratch file, keeping the errno that says why it is given up.
@@ -29,7 +31,7 @@ bool WriteFileBeside(const std::string& path, const std::function<bool(std::stri
     }
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) return GiveUp(temp);
+    if (!ok || !ReplaceFileWith(temp, path)) return GiveUp(temp);
     return true;
 }
 

@@ -288,3 +288,33 @@ void DrawMouseCursor(uint8_t* pixels) {
         }
     }
 }
+
+namespace {
+
+// Calls f(page pixel, kept pixel) for each pixel of the cursor's box that lies on the page.
+template <typename F>
+void ForCursorBox(uint8_t* pixels, CursorUnder& under, F f) {
+    for (int row = 0; row < 16; ++row) {
+        const int y = under.top + row;
+        if (y < 0 || y >= kPageHeight) continue;
+        for (int col = 0; col < 16; ++col) {
+            const int x = under.left + col;
+            if (x >= 0 && x < kPageWidth) f(pixels[y * kPageWidth + x], under.pixels[row][col]);
+        }
+    }
+}
+
+}  // namespace
+
+void DrawMouseCursorOnPage(uint8_t* pixels, CursorUnder& under) {
+    under.drawn = MouseCursorDrawn();
+    if (!under.drawn) return;
+    under.left = deviceX - hotX, under.top = deviceY - hotY;
+    ForCursorBox(pixels, under, [](uint8_t& page, uint8_t& kept) { kept = page; });
+    DrawMouseCursor(pixels);
+}
+
+void TakeMouseCursorOffPage(uint8_t* pixels, const CursorUnder& under) {
+    if (!under.drawn) return;
+    ForCursorBox(pixels, const_cast<CursorUnder&>(under), [](uint8_t& page, uint8_t& kept) { page = kept; });
+}

@@ -24,6 +24,17 @@ bool MouseCursorShown();            // the driver shows its cursor (a lifted fin
 bool MouseCursorDrawn();            // the driver draws its cursor into graphics frames now
 // Draws the driver's cursor over a 640 x 480 picture of colour indices when it is shown.
 void DrawMouseCursor(uint8_t* pixels);
+// What the cursor covers while it is drawn onto the graphics page itself for a frame, as a PC's
+// driver draws it into video memory: the frame needs no copy of the page.
+struct CursorUnder {
+    bool drawn = false;
+    int left = 0, top = 0;
+    uint8_t pixels[16][16];
+};
+// Draws the cursor onto the page when it is shown, keeping what was under it; the page must get
+// it back (TakeMouseCursorOffPage) before anything else reads or draws it.
+void DrawMouseCursorOnPage(uint8_t* pixels, CursorUnder& under);
+void TakeMouseCursorOffPage(uint8_t* pixels, const CursorUnder& under);
 
 // The device and the driver back at their start-up state: the mouse's part of MachineResetForTests.
 void MouseDriverResetForTests();

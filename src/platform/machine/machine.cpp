@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "platform/backend.h"
+#include "platform/reader/announcements.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ void AtMachineExit(void (*atExit)()) {
 void MachineExit(int code) {
     for (void (*atExit)() : atExitFunctions) atExit();
     if (breakRunning && code == 0) code = breakExitCode;
+    ReaderEnd(CurrentDisplayMode() == DisplayMode::Graphics);
     BkEvent("exit " + std::to_string(code));
     BkExit(code);
 }

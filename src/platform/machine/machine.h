@@ -50,6 +50,8 @@ void MarkPageChanged();    // a pixel of the page or the palette changed
 void MarkScreenChanged();  // the cursor, the text screen or the display mode changed
 // Shows the current picture if anything changed and no frame went out in this refresh.
 void PresentIfChanged();
+// Hands the picture as it stands to the backend now, whatever the refresh (the benchmarks' frames).
+void PresentFrameNow();
 // A waiting turn of a polling loop (MouseButtons after KeyPressed found nothing).
 void PaceIdleTurn();
 // Waits for the next refresh and shows the picture as it stands (a cleared viewport starts a frame).

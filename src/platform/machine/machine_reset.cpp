@@ -4,10 +4,14 @@
 #include "platform/input/gamepad.h"
 #include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
+#include "platform/reader/announcements.h"
+#include "platform/reader/screen_text.h"
 
 void MachineResetForTests() {
     MachineStateResetForTests();
     MouseDriverResetForTests();
     PadResetForTests();
     PacingResetForTests();
+    ReaderResetForTests();
+    ScreenTextResetForTests();
 }

@@ -8,11 +8,13 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/graph/graph_draw.h"
 #include "platform/graph/graph_state.h"
 #include "platform/input/gamepad.h"
 #include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
 #include "platform/console/textscreen.h"
+#include "platform/reader/announcements.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ uint64_t lastDelayEndUs = kNoSlot;    // where the last Delay was meant to end
 uint64_t lastSwitchUs = 0;            // when the speaker was last switched
 std::atomic<uint64_t> clockUs{0};     // the machine clock's last reading
 bool switchFresh = false;             // no Delay has begun since that switch
-std::vector<uint8_t> composedFrame;   // each frame is composed here: no allocation and clearing per frame
+std::vector<uint8_t> composedFrame;   // each text frame is composed here: no allocation and clearing per frame
 // A Delay this long lets the backend get ready what takes it long (see BkLongPause).
 constexpr uint64_t kLongPauseUs = 300000;
 
@@ -62,8 +64,12 @@ void MarkScreenChanged() { pictureChanged = true; }
 
 void SetDisplayMode(DisplayMode mode) {
     if (mode == displayMode) return;
+    // What the screen showed is told before it goes (the start-up's lines before the menu).
+    ReaderTurn(displayMode == DisplayMode::Graphics, BkNowUs());
     displayMode = mode;
-    shownText.clear();
+    // The text screen's pictures are of no use to a graphics page, which is its own frame.
+    shownText = std::vector<uint8_t>();
+    composedFrame = std::vector<uint8_t>();
     pictureChanged = true;
 }
 
@@ -104,18 +110,38 @@ bool TextPictureChanged(const std::vector<uint8_t>& pixels) {
     return pixels != shownText;
 }
 
+void StampCursorBox(const CursorUnder& under) {
+    if (!under.drawn) return;
+    const int x1 = std::max(0, under.left), y1 = std::max(0, under.top);
+    const int x2 = std::min(kPageWidth - 1, under.left + 15), y2 = std::min(kPageHeight - 1, under.top + 15);
+    if (x1 <= x2 && y1 <= y2) StampRect(x1, y1, x2, y2);
+}
+
 void PresentNow() {
-    std::vector<uint8_t>& pixels = composedFrame;
-    uint32_t palette[16];
-    int height = ComposeFrame(pixels, palette, true);
-    if (displayMode == DisplayMode::Text) {
+    if (displayMode == DisplayMode::Graphics) {
+        // The desktop's pointer stands in wherever the frame carries no cursor of the program's;
+        // a lifted finger hides both, as touch has no hover.
+        BkHostPointer(!MouseCursorShown());
+        // The page itself is the frame, the cursor drawn onto it only while the backend takes it.
+        uint32_t palette[16];
+        std::copy(graphPage.palette, graphPage.palette + 16, palette);
+        // Its tiles are stamped as it comes and as it goes, so that a backend that looks only at
+        // the tiles changed since its last frame sees it too.
+        CursorUnder under;
+        DrawMouseCursorOnPage(&graphPage.pixels[0][0], under);
+        StampCursorBox(under);
+        BkShowFrame(&graphPage.pixels[0][0], kPageWidth, kPageHeight, palette);
+        TakeMouseCursorOffPage(&graphPage.pixels[0][0], under);
+        StampCursorBox(under);
+    } else {
+        std::vector<uint8_t>& pixels = composedFrame;
+        uint32_t palette[16];
+        int height = ComposeFrame(pixels, palette, true);
         if (!pictureChanged && !TextPictureChanged(pixels)) return;
         shownText = pixels;
+        BkHostPointer(true);
+        BkShowFrame(pixels.data(), kPageWidth, height, palette);
     }
-    // The desktop's pointer stands in wherever the frame carries no cursor of the program's; a
-    // lifted finger hides both, as touch has no hover.
-    BkHostPointer(!(displayMode == DisplayMode::Graphics && MouseCursorShown()));
-    BkShowFrame(pixels.data(), kPageWidth, height, palette);
     pictureChanged = false;
     lastPresentSlot = SlotOf(BkNowUs());
     ++framesPresented;
@@ -125,6 +151,8 @@ void PresentNow() {
 bool MayHaveChanged() { return pictureChanged || displayMode == DisplayMode::Text; }
 
 }  // namespace
+
+void PresentFrameNow() { PresentNow(); }
 
 void PresentIfChanged() {
     if (!WindowOpen() || !MayHaveChanged()) return;
@@ -142,24 +170,32 @@ uint64_t UserWaitEndUs(uint64_t untilUs, uint64_t nowUs) {
     if (held == 0)
         untilUs = CurrentDisplayMode() == DisplayMode::Graphics ? untilUs + kGraphicsIdleUs
                                                                 : std::max(untilUs, TextScreenNextChangeUs(nowUs));
+    // An announcement held back (a highlight that moved too fast to be told) ends it when due.
+    untilUs = std::min(untilUs, std::max(ReaderDueUs(), nowUs));
     return std::min(untilUs, std::max(PadNextRepeatUs(), nowUs));
 }
 
 void PaceIdleTurn() {
     uint64_t now = BkNowUs();
+    // The screen stands as the program waits: a screen reader hears what changed, once the
+    // picture is on its way (telling it never delays the picture).
     if (WindowOpen() && pictureChanged) {
         if (lastPresentSlot != kNoSlot && SlotOf(now) <= lastPresentSlot) {
             BkWait(NextRefresh(now), false);
         }
         PresentNow();
+        ReaderTurn(displayMode == DisplayMode::Graphics, BkNowUs());
         return;
     }
+    ReaderTurn(displayMode == DisplayMode::Graphics, now);
     if (WindowOpen() && displayMode == DisplayMode::Text) PresentIfChanged();
     BkWait(NextRefresh(BkNowUs()), true);
 }
 
 void PaceFrameBoundary() {
     uint64_t now = BkNowUs();
+    // A scrolling screen's pass has ended: its lines stand complete.
+    ReaderTurn(displayMode == DisplayMode::Graphics, now);
     BkWait(NextRefresh(now), false);
     if (!WindowOpen()) return;
     // Every pass that clears its viewport is one frame, even one that drew nothing new.

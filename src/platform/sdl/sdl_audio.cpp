@@ -1,6 +1,4 @@
 // The real PC's speaker: tone changes stamped with the program's clock, played a fixed latency later.
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -140,24 +138,6 @@ void Keep() {
 
 }  // namespace
 
-// ALSA's own library writes its trouble to stderr unless told otherwise: a machine without a
-// sound card got eight lines of it at every start and at every reopening of the device. SDL
-// loads the library by name, and so does this, before SDL does: both then share the one copy,
-// whose handler stays for the run. The missing sound card is no error of the program's: the
-// speaker is silent.
-namespace {
-void SayNothing(const char*, int, const char*, int, const char*, ...) {}
-}  // namespace
-
-void SdlQuietAudioLibrary() {
-    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (!alsa) return;  // no ALSA: nothing speaks out of turn
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
-    if (set) set(SayNothing);
-    // The library stays loaded for the run, so that the handler does.
-}
 
 void SdlAudioOpen() {
     wanted.freq = 48000;
@@ -170,15 +150,15 @@ void SdlAudioOpen() {
     wanted.callback = Callback;
     // The breaks' signals must reach the program's thread, whose wait for events they cut
     // short; the audio threads (SDL's, and the keeper with those it starts) never take them.
-    const sigset_t before = BlockBreakSignals();
-    // The first opening is here, in the start-up's first long pause: the first tone is not kept waiting.
-    if (OpenDevice()) {
-        const char* driver = SDL_GetCurrentAudioDriver();
-        closable = !(driver && std::string(driver) == "disk");
-        if (closable) keeper = new std::thread(Keep);
-    }
-    // No sound device: the speaker stays silent.
-    RestoreSignalMask(before);
+    WithoutBreaks([] {
+        // The first opening is here, in the start-up's first long pause: the first tone is not kept waiting.
+        if (OpenDevice()) {
+            const char* driver = SDL_GetCurrentAudioDriver();
+            closable = !(driver && std::string(driver) == "disk");
+            if (closable) keeper = new std::thread(Keep);
+        }
+        // No sound device: the speaker stays silent.
+    });
 }
 
 // A busy machine holds the thread up a millisecond or two between a Delay and its switch;

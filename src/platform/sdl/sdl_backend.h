@@ -83,7 +83,7 @@ void SdlGamepadStop();
 // Takes a pad's event in; true when it was input that a waiting program must look at.
 bool SdlGamepadEvent(const SDL_Event& e);
 
-// ---- audio (sdl_audio.cpp) ----
+// ---- audio (sdl_audio.cpp; the library's quiet in sdl_audio_library_*.cpp) ----
 // Keeps the audio library's own complaints (no sound card) off stderr; before SDL's audio starts.
 void SdlQuietAudioLibrary();
 void SdlAudioOpen();
@@ -98,7 +98,7 @@ void SdlAudioFinish();
 void SdlBenchWatchEvents();
 void SdlBenchInput(const SDL_Event& e);
 void SdlBenchFrame(uint64_t atUs, int lit);
-void SdlBenchPresent(uint64_t startUs, uint64_t endUs, int pixels);
+void SdlBenchPresent(uint64_t startUs, uint64_t endUs, int pixels, int changed);
 void SdlBenchTone(double hz, uint64_t atUs);
 void SdlBenchStep(const char* name);
 // Called on the audio thread.

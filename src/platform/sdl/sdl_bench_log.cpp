@@ -7,7 +7,9 @@
 //                                  moment of its own time stamp, which counts whole milliseconds)
 //   frame NOW_US LIT               a frame handed over, LIT of its pixels not black (counted up
 //                                  to 100001, and -1 once a frame has had more than 100000)
-//   present START_US END_US PIXELS a frame uploaded and presented, PIXELS of the window sent
+//   present START_US END_US PIXELS CHANGED
+//                                  a frame uploaded and presented, PIXELS of the window sent for
+//                                  CHANGED pixels of the area that changed since the last one
 //   tone HZ AT_US                  the speaker changed (0 Hz: silent)
 //   heard AT_US                    the first sound after silence went to the device, to be
 //                                  heard at AT_US (a buffer after its callback, plus its place in it)
@@ -88,10 +90,10 @@ void SdlBenchFrame(uint64_t atUs, int lit) {
     if (std::FILE* f = Log()) std::fprintf(f, "frame %llu %d\n", static_cast<unsigned long long>(atUs), lit);
 }
 
-void SdlBenchPresent(uint64_t startUs, uint64_t endUs, int pixels) {
+void SdlBenchPresent(uint64_t startUs, uint64_t endUs, int pixels, int changed) {
     if (std::FILE* f = Log()) {
-        std::fprintf(f, "present %llu %llu %d\n", static_cast<unsigned long long>(startUs),
-                     static_cast<unsigned long long>(endUs), pixels);
+        std::fprintf(f, "present %llu %llu %d %d\n", static_cast<unsigned long long>(startUs),
+                     static_cast<unsigned long long>(endUs), pixels, changed);
         std::fflush(f);
     }
 }

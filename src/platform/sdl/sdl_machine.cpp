@@ -1,9 +1,6 @@
-// The real PC's machine: start-up, the steady clock, waiting for events, exit, and the Linux host services.
-#include <fcntl.h>
-#include <unistd.h>
+// The real PC's machine: start-up, the steady clock, waiting for events, exit, and the host services.
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +19,7 @@
 #include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_speech.h"
 
 namespace {
 
@@ -63,25 +61,13 @@ void SleepPreciselyUntil(uint64_t untilUs, bool idle) {
     }
 }
 
-// SDL's wait for events retries after a signal, so a break would wait for the wait's end: a
-// thread of its own sleeps on a pipe that the signal handler writes to, and wakes the wait
-// with an event. It takes none of the signals itself. Returns the pipe's end for the handler.
-int StartBreakWaker() {
-    static int ends[2] = {-1, -1};
-    if (!eventsReady || pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
-    // The reading end blocks: the thread sleeps in read until a signal comes.
-    fcntl(ends[0], F_SETFL, 0);
-    const sigset_t before = BlockBreakSignals();
-    std::thread([] {
-        char byte;
-        while (read(ends[0], &byte, 1) == 1 || errno == EINTR) {
-            SDL_Event e{};
-            e.type = SDL_USEREVENT;
-            SDL_PushEvent(&e);
-        }
-    }).detach();
-    RestoreSignalMask(before);
-    return ends[1];
+// SDL's wait for events retries after a signal, so a break would wait for the wait's end: an
+// event wakes it.
+void WakeForBreak() {
+    if (!eventsReady) return;
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    SDL_PushEvent(&e);
 }
 
 }  // namespace
@@ -101,7 +87,7 @@ int SdlMain(int argc, char** argv) {
         std::fprintf(stderr, "kvelin: no event handling: %s\n", SDL_GetError());
     }
     SDL_BENCH_STEP("events");
-    InstallBreakSignals(StartBreakWaker());
+    InstallBreakSignals(WakeForBreak);
     SDL_BENCH_STEP("breaks");
     std::vector<std::string> args(argv, argv + argc);
     StartProgram(args);
@@ -192,6 +178,9 @@ void BkWait(uint64_t untilUs, bool idle) {
 
 void BkExit(int code) {
     SdlAudioFinish();
+    // Said as the page's status line says it.
+    SpeechSay(code == 0 ? std::string("Program skončil.") : "Program skončil chybou " + std::to_string(code) + ".");
+    SpeechFinish();
     TerminalRestore();
     SdlGamepadStop();
     SDL_Quit();

@@ -9,3 +9,7 @@
 // empty name and the reason in error when it could not. No file is replaced, none is left half
 // written, and nothing already there under a scratch name is touched.
 std::string SdlWriteSnapshotFile(const std::vector<uint32_t>& argb, int width, int height, std::string& error);
+
+// The PNG bytes given that file, the way of the system (sdl_snapshot_file_posix.cpp,
+// sdl_snapshot_file_windows.cpp); what SdlWriteSnapshotFile returns.
+std::string PublishSnapshot(const std::string& png, std::string& error);

@@ -8,7 +8,10 @@
 
 #include "platform/backend.h"
 #include "platform/graph.h"
+#include "platform/graph/graph_draw.h"
+#include "platform/graph/graph_state.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_changed_area.h"
 #include "platform/sdl/sdl_scaling.h"
 
 namespace {
@@ -29,12 +32,11 @@ uint32_t shownColours[16] = {};     // the palette's colours, opaque
 bool takeWhole = true;              // the next frame is taken whole (none shown yet, or only the black one)
 bool framePending = false;          // a frame came that the window does not show yet
 uint64_t pendingSinceUs = 0;        // when the oldest frame not yet shown came
-// What changed since the window was last painted: for each row of the area, a bit for each
-// of its 20 spans of 32 pixels. A highlight that moves changes the outlines of two boxes: sent
-// as their box together, four times the pixels go to the X server as sent as their own spans.
-constexpr int kSpanW = 32;
-constexpr int kSpans = kAreaW / kSpanW;
-uint32_t changedSpans[kAreaH] = {};
+// The page's stamp when the window last took it: the graphics page itself comes with every tile
+// that a pixel changed in stamped since (its cursor's too), so only those bands are compared.
+uint64_t pageStampTaken = 0;
+bool pageStampKnown = false;
+int pixelsChanged = 0;              // area pixels changed since the window was last painted (the bench log's count)
 // Whether the whole window must be painted (first frame, resize, expose, a new picture height).
 bool repaintAll = true;
 // What putting a frame on the screen has been costing (it rises at once and falls slowly).
@@ -71,49 +73,7 @@ double OutputPerWindow() {
     return ww > 0 ? double(ow) / ww : 1.0;
 }
 
-void MarkAllChanged() { std::fill(changedSpans, changedSpans + kAreaH, (1u << kSpans) - 1); }
-
-// The changed spans as area rectangles (inclusive): a row's runs of changed spans, each run
-// joined to the same run in the rows above it. At most kMostRects; more changes than that are
-// sent as their bounding box.
-struct AreaRect {
-    int x1, y1, x2, y2;
-};
-constexpr int kMostRects = 64;
-int ChangedRects(AreaRect* rects) {
-    int n = 0;
-    bool tooMany = false;
-    AreaRect box{kAreaW, kAreaH, -1, -1};
-    for (int y = 0; y < kAreaH; ++y) {
-        const uint32_t bits = changedSpans[y];
-        for (int s = 0; s < kSpans;) {
-            if (!(bits >> s & 1)) {
-                ++s;
-                continue;
-            }
-            int e = s;
-            while (e + 1 < kSpans && (bits >> (e + 1) & 1)) ++e;
-            const int x1 = s * kSpanW, x2 = e * kSpanW + kSpanW - 1;
-            s = e + 1;
-            box = {std::min(box.x1, x1), std::min(box.y1, y), std::max(box.x2, x2), std::max(box.y2, y)};
-            if (tooMany) continue;
-            int i = 0;
-            while (i < n && !(rects[i].x1 == x1 && rects[i].x2 == x2 && rects[i].y2 == y - 1)) ++i;
-            if (i < n) {
-                rects[i].y2 = y;
-            } else if (n < kMostRects) {
-                rects[n++] = {x1, y, x2, y};
-            } else {
-                tooMany = true;
-            }
-        }
-    }
-    if (tooMany) {
-        rects[0] = box;
-        return 1;
-    }
-    return n;
-}
+constexpr int kMostRects = 256;  // more are joined further (a frame with changes all over)
 
 // Paints the window pixels that show area pixels (x1, y1)-(x2, y2) into the window's surface
 // and gives the window rectangle that they cover.
@@ -186,7 +146,7 @@ int Present() {
         sent[count++] = {0, 0, surface->w, surface->h};
     } else {
         AreaRect changed[kMostRects];
-        const int n = ChangedRects(changed);
+        const int n = ChangedAreaRects(changed, kMostRects);
         for (int i = 0; i < n; ++i) {
             const SDL_Rect r = PaintArea(surface, p, changed[i].x1, changed[i].y1, changed[i].x2, changed[i].y2);
             if (r.w > 0 && r.h > 0) sent[count++] = r;
@@ -195,7 +155,7 @@ int Present() {
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (count > 0) SDL_UpdateWindowSurfaceRects(window, sent, count);
     repaintAll = false;
-    std::fill(changedSpans, changedSpans + kAreaH, 0u);
+    ClearAreaChanges();
     int pixels = 0;
     for (int i = 0; i < count; ++i) pixels += sent[i].w * sent[i].h;
     return pixels;
@@ -210,6 +170,7 @@ void CloseWindow() {
     takeWhole = true;
     framePending = false;
     repaintAll = true;
+    pageStampKnown = false;
 }
 
 // The desktop's pointer goes and comes with the frame that starts or stops drawing the program's.
@@ -225,8 +186,9 @@ void UploadAndPresent() {
     [[maybe_unused]] const int sent = Present();
     framePending = false;
 #ifdef KVELIN_LATENCY_LOG
-    SdlBenchPresent(start, BkNowUs(), sent);
+    SdlBenchPresent(start, BkNowUs(), sent, pixelsChanged);
 #endif
+    pixelsChanged = 0;
     double cost = double(BkNowUs() - start);
     presentCostUs = std::max(cost, 0.9 * presentCostUs + 0.1 * cost);
 }
@@ -387,6 +349,7 @@ void BkHostPointer(bool shown) { hostPointerWanted = shown; }
 void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* palette) {
     if (!windowReady || width != kAreaW || height <= 0 || height > kAreaH) return;
     const size_t count = static_cast<size_t>(width) * height;
+    const bool isPage = pixels == &graphPage.pixels[0][0] && height == kPageHeight;
     const bool samePalette = std::equal(palette, palette + 16, shownPalette);
     if (takeWhole || height != shownHeight || shownIndices.size() != count || !samePalette) {
         // A new picture height or palette: every pixel is painted again.
@@ -395,21 +358,23 @@ void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* p
         std::copy(palette, palette + 16, shownPalette);
         for (int i = 0; i < 16; ++i) shownColours[i] = 0xFF000000u | palette[i];
         takeWhole = false;
-        MarkAllChanged();
+        MarkWholeAreaChanged();
+        pixelsChanged += static_cast<int>(count);
     } else {
         const int top = (kAreaH - height) / 2;
+        const bool stamped = isPage && pageStampKnown && pageStamp >= pageStampTaken;
         for (int y = 0; y < height; ++y) {
-            const uint8_t* in = pixels + static_cast<size_t>(y) * width;
-            uint8_t* was = &shownIndices[static_cast<size_t>(y) * width];
-            if (std::memcmp(in, was, width) == 0) continue;
-            for (int s = 0; s < kSpans; ++s) {
-                const int x = s * kSpanW;
-                if (std::memcmp(in + x, was + x, kSpanW) == 0) continue;
-                std::memcpy(was + x, in + x, kSpanW);
-                changedSpans[top + y] |= 1u << s;
+            if (stamped && y % kTileHeight == 0 &&
+                RectStamp(0, y, kPageWidth - 1, y + kTileHeight - 1) <= pageStampTaken) {
+                y += kTileHeight - 1;
+                continue;
             }
+            pixelsChanged += NoteRowChanges(top + y, pixels + static_cast<size_t>(y) * width,
+                                            &shownIndices[static_cast<size_t>(y) * width]);
         }
     }
+    pageStampTaken = pageStamp;
+    pageStampKnown = isPage;
 #ifdef KVELIN_LATENCY_LOG
     {
         // Counted only until the first frame of the menu (more than 100000 lit) has come: a

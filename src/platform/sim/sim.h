@@ -18,6 +18,8 @@ bool SimLoadScript(const std::string& text, std::string& error);
 void SimAddFault(const std::string& op, const std::string& name, int code);
 // The trace lines written since the reset, when no trace file is open.
 std::string SimTraceText();
+// The screen's text as last handed to the backend (BkScreenText), for tests.
+std::string SimScreenText();
 // For in-process harnesses that must outlive the program's own end (fuzzers): when set,
 // the end of a run calls hook with the exit code instead of ending the process. The hook
 // must not return (it throws, say); nullptr puts the normal end back.

@@ -155,6 +155,8 @@ bool SimParseOptions(const std::vector<std::string>& args, SimOptions& o, std::v
 void SimResetForTests() {
     simOptions = SimOptions{};
     SimClockReset();
+    // The machine's steady reading of the clock starts again with it.
+    PacingResetForTests();
     SimScriptReset();
     SimDevicesReset();
     SimTraceReset(true);

@@ -211,7 +211,7 @@ bool ParseLine(const std::string& raw, int lineNo, std::vector<Action>& out, std
         a.kind = ActKind::Suspend;
     } else if (verb == "signal") {
         // The signals that the host turns into a break; others would end the simulator itself.
-        if (args.size() != 1 || !SimParseNumber(args[0], 1, 64, v) || (v != SIGHUP && v != SIGINT && v != SIGTERM))
+        if (args.size() != 1 || !SimParseNumber(args[0], 1, 64, v) || (v != 1 && v != 2 && v != 15))
             return fail("signal needs 1 (hang-up), 2 (interrupt) or 15 (terminate)");
         a.kind = ActKind::Signal;
         a.mask = static_cast<int>(v);

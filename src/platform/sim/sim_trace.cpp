@@ -9,6 +9,8 @@
 
 #include "platform/backend.h"
 #include "platform/dosfiles.h"
+#include "platform/machine/machine.h"
+#include "platform/reader/announcements.h"
 #include "platform/sim/sim.h"
 #include "platform/sim/sim_state.h"
 
@@ -24,7 +26,7 @@ void (*exitHook)(int) = nullptr;  // SimSetExitHookForTests
 
 bool SimOpenTrace(const std::string& path, std::string& error) {
     if (traceFile) std::fclose(traceFile);
-    traceFile = std::fopen(path.c_str(), "w");
+    traceFile = std::fopen(path.c_str(), "wb");
     if (!traceFile) {
         error = "cannot write the trace " + path + ": " + std::strerror(errno);
         return false;
@@ -86,6 +88,8 @@ void BkExit(int code) { Finish(code); }
 void SimEndRun(int code, const std::string& reason) {
     // The program never gets to close its files: write out what they hold, the run log above all.
     FlushAllTextFiles();
+    // An announcement still held back is made, as the real machine would make it a moment later.
+    ReaderFlush(CurrentDisplayMode() == DisplayMode::Graphics);
     std::fflush(stdout);
     std::fprintf(stderr, "kvelin-sim: %s\n", reason.c_str());
     Finish(code);

@@ -24,7 +24,7 @@ kv_library(kv_backend_web ${WEB_SOURCES})
 
 set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/src/platform/web/page)
 # The page's script, one file per reason to change, joined in this order into one scope.
-set(PAGE_PARTS tab_lock common inspect picture speaker storage session input gamepad notes bar offline install volume transfer lifetime)
+set(PAGE_PARTS tab_lock common inspect picture reader speaker storage session input gamepad notes bar offline install volume transfer lifetime)
 list(TRANSFORM PAGE_PARTS PREPEND ${WEB_PAGE_DIR}/)
 list(TRANSFORM PAGE_PARTS APPEND .js)
 set(PAGE_SCRIPT ${CMAKE_BINARY_DIR}/kvelin-page.js)
@@ -49,6 +49,9 @@ foreach(target kv_program kv_images kv_confont kv_backend_web kvelin)
   target_compile_options(${target} PRIVATE -Oz -flto -fno-rtti)
 endforeach()
 target_compile_options(kv_platform PRIVATE -O2 -flto -fno-rtti)
+# What a screen reader is told runs when the screen has changed, not per pixel: built for size.
+file(GLOB READER_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/reader/*.cpp)
+set_source_files_properties(${READER_SOURCES} TARGET_DIRECTORY kv_platform PROPERTIES COMPILE_OPTIONS -Oz)
 target_link_options(kvelin PRIVATE -O2 -flto)
 # The program's waits unwind to the browser (ASYNCIFY); each start is a fresh instance of the
 # module, so that a restart begins with every global at zero; the page's own code follows the

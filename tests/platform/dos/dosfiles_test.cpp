@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 #include "platform/graph.h"
@@ -47,6 +48,10 @@ std::string DoRead(TextFile& f, char op) {
 }
 
 const std::string Z(1, '\x1a');
+const std::string kLongMin = std::to_string(std::numeric_limits<long>::min());
+const std::string kLongMax = std::to_string(std::numeric_limits<long>::max());
+// One more than the largest long, written out.
+const std::string kPastLongMax = std::to_string(static_cast<unsigned long long>(std::numeric_limits<long>::max()) + 1);
 
 const std::vector<ReadCase> kReadCases = {
     {"CR LF ends a line; past the end an empty line and Ctrl+Z", "ab\r\ncd\r\n",
@@ -74,8 +79,9 @@ const std::vector<ReadCase> kReadCases = {
     {"blanks up to the end", "  \r\n  ", {{'N', "#106"}, {'L', "  "}}},
     {"too large a number is 106, not a wrapped value", "99999999999999999999\r\n",
      {{'N', "#106"}, {'L', "99999999999999999999"}}},
-    {"the extremes of a long", "-9223372036854775808\r\n9223372036854775807\r\n9223372036854775808",
-     {{'N', "-9223372036854775808"}, {'N', "9223372036854775807"}, {'N', "#106"}}},
+    // (64 bits on Linux, 32 on Windows, where it is the longint of DOS).
+    {"the extremes of a long", kLongMin + "\r\n" + kLongMax + "\r\n" + kPastLongMax,
+     {{'N', kLongMin}, {'N', kLongMax}, {'N', "#106"}}},
     // The next rows cross the 4 KB read buffer.
     {"CR LF split over two buffers", std::string(4095, 'a') + "\r\nb",
      {{'L', std::string(255, 'a')}, {'L', "b"}, {'E', "1"}}},
@@ -189,6 +195,7 @@ TEST_F(DosFilesTest, NamesIgnoreLetterCase) {
 }
 
 TEST_F(DosFilesTest, EverySpellingOfANameReachesTheSameEntry) {
+    if (!FolderTellsCaseApart()) GTEST_SKIP() << "this folder cannot hold two spellings of one name";
     Put("data.txt", "lower");
     Put("Data.TXT", "mixed");
     Put("DATA.TXT", "upper");
@@ -205,7 +212,8 @@ TEST_F(DosFilesTest, EverySpellingOfANameReachesTheSameEntry) {
     for (const char* spelling : {"data.txt", "DATA.TXT", "Data.TXT", "daTa.txt"}) EXPECT_EQ(firstLine(spelling), "upper") << spelling;
 
     // The attribute change reaches the entry that the rewrite then opens.
-    ASSERT_EQ(::chmod("DATA.TXT", 0444), 0);
+    std::filesystem::permissions("DATA.TXT", std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                             std::filesystem::perms::others_write, std::filesystem::perm_options::remove);
     ASSERT_EQ(SetFAttr("data.txt", faArchive), 0);
     TextFile w;
     Assign(w, "Data.Txt");

@@ -39,6 +39,7 @@ TEST_F(FolderListing, AFolderThatStaysAsItIsIsListedOnce) {
 }
 
 TEST_F(FolderListing, EveryChangeIsSeenAtTheNextOpening) {
+    if (!FolderTellsCaseApart()) GTEST_SKIP() << "this folder cannot hold two spellings of one name";
     struct Case {
         const char* what;
         std::function<void()> change;  // made right after a listing was kept

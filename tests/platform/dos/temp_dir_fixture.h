@@ -2,8 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,16 +10,16 @@
 #include <set>
 #include <string>
 
+#include "platform/dosfiles.h"
 #include "platform/sim/sim.h"
+#include "support/sim_run.h"
 
 class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SimResetForTests();
         oldDir_ = std::filesystem::current_path();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "kvelin-files-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) FAIL() << "mkdtemp failed";
-        dir_ = tmpl;
+        dir_ = MakeCaseDirectory();
         std::filesystem::current_path(dir_);
     }
     void TearDown() override {
@@ -29,7 +27,7 @@ protected:
         std::error_code ec;
         // Read-only entries must become writable again before a non-root user can remove them.
         for (auto& e : std::filesystem::recursive_directory_iterator(dir_, ec))
-            ::chmod(e.path().c_str(), 0755);
+            std::filesystem::permissions(e.path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(dir_, ec);
     }
 
@@ -44,12 +42,32 @@ protected:
         return s.str();
     }
     static bool Exists(const std::string& name) {
-        struct stat st;
-        return ::lstat(name.c_str(), &st) == 0;
+        std::error_code ec;
+        return std::filesystem::exists(std::filesystem::symlink_status(name, ec));
     }
     static bool OwnerWritable(const std::string& name) {
-        struct stat st;
-        return ::stat(name.c_str(), &st) == 0 && (st.st_mode & S_IWUSR);
+        std::error_code ec;
+        const auto st = std::filesystem::status(name, ec);
+        return !ec && (st.permissions() & std::filesystem::perms::owner_write) != std::filesystem::perms::none;
+    }
+    // A whole rewrite of the name with one line: the close's code (or the first failure's).
+    static int RewriteWith(const std::string& name, const std::string& line) {
+        TextFile f;
+        Assign(f, name);
+        if (int rc = Rewrite(f)) return rc;
+        if (int rc = WriteLn(f, line)) return rc;
+        return Close(f);
+    }
+    // Whether this folder can hold two spellings of one name (Linux's can; Windows's cannot,
+    // whose names are blind to letter case): the tests of several spellings need one that can.
+    static bool FolderTellsCaseApart() {
+        Put("case-probe", "a");
+        Put("CASE-PROBE", "b");
+        const bool apart = Get("case-probe") == "a";
+        std::error_code ec;
+        std::filesystem::remove("case-probe", ec);
+        std::filesystem::remove("CASE-PROBE", ec);
+        return apart;
     }
     // The entries of the directory, sorted, joined by blanks.
     std::string Listing() const {

@@ -24,13 +24,15 @@ void StrokeText(const SizedFont& s, int x, int y, const std::string& text, int c
     for (unsigned char c : text) {
         const int ox = static_cast<int>(std::lround(pen));
         int points = 0, px = 0, py = 0;
-        for (uint32_t i = s.start[c]; i < s.start[c + 1]; i += 2) {
-            if (s.pts[i] == fontimg::kPenUp) {
+        const LoadedFont& f = *s.font;
+        for (uint32_t i = f.first[c]; i < f.first[c] + f.count[c]; ++i) {
+            if (f.xs[i] == fontimg::kPenUp) {
                 if (points == 1) DrawSolidSegment(px, py, px, py, color);
                 points = 0;
                 continue;
             }
-            const int nx = ox + s.pts[i], ny = oy + s.pts[i + 1];
+            const int nx = ox + static_cast<int>(std::lround(f.xs[i] * s.sx));
+            const int ny = oy + static_cast<int>(std::lround(f.ys[i] * s.sy));
             if (points > 0) DrawSolidSegment(px, py, nx, ny, color);
             px = nx, py = ny;
             ++points;

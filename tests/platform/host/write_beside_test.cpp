@@ -26,7 +26,7 @@ TEST_F(WriteBeside, AFailureKeepsWhatWasThereAndSaysWhy) {
         int error;
         const char* listing;
     };
-    ::mkdir("taken", 0755);
+    std::filesystem::create_directory("taken");
     Put("taken/inside", "kept");
     for (const Case& c : {Case{"a folder that does not exist", "missing/out.bin", ENOENT, "taken"},
                           Case{"a folder in the target's place", "taken", EISDIR, "taken"}}) {

@@ -205,7 +205,7 @@ TEST(SimFaults, AFaultMakesTheFileOperationFailAndChangesNothing) {
     fs::path old = fs::current_path();
     fs::current_path(dir);
     {
-        FILE* f = std::fopen("kvelin.ini", "w");
+        FILE* f = std::fopen("kvelin.ini", "wb");
         std::fputs("1\r\n0\r\n", f);
         std::fclose(f);
     }

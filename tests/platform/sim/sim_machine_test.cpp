@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/backend.h"
@@ -149,9 +150,13 @@ TEST(SimMachine, ReadKeyAndDelayRunOnTheVirtualClock) {
 // The runs that end by themselves: the script used up, the time cap, a program that spins.
 class SimStops : public ::testing::Test {
 protected:
-    std::string trace = ::testing::TempDir() + "sim_stops_trace_" + std::to_string(getpid()) + ".txt";
-    void SetUp() override { std::remove(trace.c_str()); }
-    void TearDown() override { std::remove(trace.c_str()); }
+    // A folder of the case's own (the same one where a death test runs again in a new process).
+    std::string folder = MakeCaseDirectory();
+    std::string trace = folder + "/trace.txt";
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
     void Start(const std::string& script) {
         Load(script);
         std::string error;
@@ -185,8 +190,7 @@ TEST_F(SimStops, TheLastKeyIsAnsweredBeforeTheRunEnds) {
 }
 
 TEST_F(SimStops, TheOpenLogIsOnDiskWhenTheScriptRunsOut) {
-    std::string log = ::testing::TempDir() + "sim_stops_log_" + std::to_string(getpid()) + ".txt";
-    std::remove(log.c_str());
+    std::string log = folder + "/log.txt";
     EXPECT_EXIT(
         {
             Start("");
@@ -197,7 +201,6 @@ TEST_F(SimStops, TheOpenLogIsOnDiskWhenTheScriptRunsOut) {
         },
         ::testing::ExitedWithCode(125), "script used up");
     EXPECT_EQ(ReadWholeFile(log), "krok 1\r\n");
-    std::remove(log.c_str());
 }
 
 TEST_F(SimStops, TheTimeCapEndsABusyProgram) {

@@ -87,6 +87,7 @@ function start() {
   diag.state = 'loading';
   diag.exitCode = null;
   diag.frames = 0;
+  forgetShownPicture();
   diag.firstFrameMs = null;
   diag.graphicsShown = false;
   diag.tones = [];

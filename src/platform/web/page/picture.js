@@ -1,11 +1,18 @@
 // The picture: frames from the program onto the canvas, its scale, full screen and the snapshot.
-// Frames are turned into colours as they come and put on the canvas at the next animation
-// frame, where only the newest one waiting goes out; once the program waits for the player,
-// the one waiting goes out at once, unless one went out since our last animation frame began
-// (presentWaiting): never more than one picture a frame, as drawing one takes the page's thread a while.
-let pending = null, spare = null, framePlanned = false;
+// A frame is compared with the one before as it comes, and only the rows that changed are kept;
+// at the next animation frame those rows, of all the frames that came meanwhile, are turned into
+// colours, put and drawn onto the screen's canvas (a Down in the main menu changes 80 of 480).
+// Once the program waits for the player, what waits goes out at once, unless a picture went out
+// since our last animation frame began (presentWaiting): never more than one a frame.
+let framePlanned = false;
 let putSinceFrame = false;  // a picture went onto the canvas since our last animation frame began
 const FRAME_LOST_MS = 250;
+// The newest frame as colour indices, its height and colours; the rows changed since the last
+// put (first to last), or all of them (a new height or palette).
+const latest = new Uint8Array(PAGE_W * PAGE_H);
+let latestHeight = 0, latestLut = null;
+let dirtyFirst = PAGE_H, dirtyLast = -1, allDirty = true;
+let shownImage = null;  // the one picture in colours, kept across frames: what the canvas shows
 
 function colours(palette) {
   const lut = new Uint32Array(16);
@@ -16,16 +23,41 @@ function colours(palette) {
   return lut;
 }
 
+const sameLut = (a, b) => !!a && !!b && a.every((v, i) => v === b[i]);
+
 function takeFrame(indices, width, height, palette) {
   diag.frameTakenMs = performance.now();
-  let img = spare && spare.width === width && spare.height === height ? spare : new ImageData(width, height);
-  spare = null;
-  if (pending && pending !== img) spare = pending;
-  const out = new Uint32Array(img.data.buffer);
   const lut = colours(palette);
-  for (let i = 0; i < out.length; ++i) out[i] = lut[indices[i] & 15];
-  pending = img;
+  if (width !== PAGE_W || height !== latestHeight || !sameLut(lut, latestLut)) {
+    latest.set(indices.subarray(0, width * height));
+    latestHeight = height;
+    latestLut = lut;
+    allDirty = true;
+  } else {
+    // Rows compared four pixels at a time where the program's picture lies on a word.
+    const words = indices.byteOffset % 4 === 0;
+    const a = words ? new Uint32Array(indices.buffer, indices.byteOffset, (width * height) >> 2) : indices;
+    const b = words ? new Uint32Array(latest.buffer, 0, (width * height) >> 2) : latest;
+    const step = words ? width >> 2 : width;
+    for (let y = 0; y < height; ++y) {
+      const from = y * step, to = from + step;
+      let i = from;
+      while (i < to && a[i] === b[i]) ++i;
+      if (i === to) continue;
+      latest.set(indices.subarray(y * width, (y + 1) * width), y * width);
+      if (y < dirtyFirst) dirtyFirst = y;
+      if (y > dirtyLast) dirtyLast = y;
+    }
+  }
+  if (!allDirty && dirtyLast < 0) return;  // the same picture again: nothing to put
   planFrame();
+}
+
+const waiting = () => allDirty || dirtyLast >= 0;
+
+// A new run puts its first picture whole, even one like the last run's: it is the run's first.
+function forgetShownPicture() {
+  allDirty = true;
 }
 
 // The next animation frame, asked for once. WebKit now and then never runs one that was asked
@@ -53,28 +85,40 @@ function frameBegins() {
 // The program waits for the player: what it last drew goes onto the canvas now, not at the next
 // animation frame, so that the browser's next frame shows it (a key's answer comes sooner).
 function presentWaiting() {
-  if (pending && !putSinceFrame) presentFrame();
+  if (waiting() && !putSinceFrame) presentFrame();
 }
 
 function presentFrame() {
-  if (!pending) return;
+  if (!waiting() || !latestHeight) return;
   putSinceFrame = true;
   // The next animation frame says that a new one has begun.
   planFrame();
-  const img = pending;
-  pending = null;
-  const top = (PAGE_H - img.height) >> 1;
-  if (top > 0) {
-    source2d.fillStyle = '#000';
-    source2d.fillRect(0, 0, PAGE_W, PAGE_H);
+  const height = latestHeight;
+  const whole = allDirty || !shownImage || shownImage.height !== height;
+  if (!shownImage || shownImage.height !== height) shownImage = new ImageData(PAGE_W, height);
+  const first = whole ? 0 : dirtyFirst, last = whole ? height - 1 : dirtyLast;
+  allDirty = false;
+  dirtyFirst = PAGE_H;
+  dirtyLast = -1;
+  const out = new Uint32Array(shownImage.data.buffer);
+  const lut = latestLut;
+  for (let i = first * PAGE_W, end = (last + 1) * PAGE_W; i < end; ++i) out[i] = lut[latest[i] & 15];
+  const top = (PAGE_H - height) >> 1;
+  if (whole) {
+    if (top > 0) {
+      source2d.fillStyle = '#000';
+      source2d.fillRect(0, 0, PAGE_W, PAGE_H);
+    }
+    source2d.putImageData(shownImage, 0, top);
+    drawPicture();
+  } else {
+    source2d.putImageData(shownImage, 0, top, 0, first, PAGE_W, last - first + 1);
+    drawRows(top + first, last - first + 1);
   }
-  source2d.putImageData(img, 0, top);
-  drawPicture();
   // The key bar dims the keys that the text screen does not answer.
-  if (!diag.shown || diag.shown.height !== img.height) document.documentElement.classList.toggle('text-screen', img.height !== PAGE_H);
+  if (!diag.shown || diag.shown.height !== height) document.documentElement.classList.toggle('text-screen', height !== PAGE_H);
   message.hidden = true;
-  if (diag.shown && diag.shown.width === img.width && diag.shown.height === img.height) spare = diag.shown;
-  diag.shown = img;
+  diag.shown = shownImage;
   diag.shownHash = null;
   diag.frames += 1;
   diag.framePutMs = performance.now();
@@ -82,7 +126,7 @@ function presentFrame() {
     diag.firstFrameMs = diag.framePutMs;
     milestone('first-picture');
   }
-  if (!diag.graphicsShown && img.height === PAGE_H) {
+  if (!diag.graphicsShown && height === PAGE_H) {
     diag.graphicsShown = true;
     milestone('graphics-picture');
   }
@@ -116,12 +160,13 @@ function fitPicture(width, height) {
 // one screen pixel, and only the one screen pixel at each of its edges mixes two colours: fine
 // patterns stay even and nothing blurs. The scaling down is the compositor's, off the page's thread.
 function drawPicture() {
-  if (view.k === 1) {
-    screen2d.drawImage(source, 0, 0);
-    return;
-  }
+  drawRows(0, PAGE_H);
+}
+// Rows y to y + n - 1 of the page onto the canvas, each k rows of k pixels a pixel.
+function drawRows(y, n) {
+  const k = view.k;
   screen2d.imageSmoothingEnabled = false;
-  screen2d.drawImage(source, 0, 0, canvas.width, canvas.height);
+  screen2d.drawImage(source, 0, y, PAGE_W, n, 0, y * k, PAGE_W * k, n * k);
 }
 
 // The area's size in device pixels (the browser's zoom and the screen's pixel ratio included):

@@ -19,6 +19,8 @@
 //   storageFlushNow()                 writes the directory out at once, for a closing page (web_storage.cpp, storage.js)
 //   suspended()                       the suspend handler has run: the files hold what the break would save (web_machine.cpp)
 //   padTurn()                         a turn of the program: the pads are looked at when due (web_gamepad.cpp; set by gamepad.js)
+//   announce(text)                    what changed on the screen, for the live region (web_reader.cpp, reader.js)
+//   screenText(layer)                 the screen's texts and their places, for the text layer (web_reader.cpp, reader.js)
 
 // Every start is a fresh instance of the module, with its own session that its backend calls.
 let current = null;
@@ -227,7 +229,7 @@ function makeSession() {
       audio.mute();
     },
   };
-  return Object.assign(session, storageMethods);
+  return Object.assign(session, storageMethods, readerMethods);
 }
 
 // The browser's next turn, without a timer's clamping: a task of the highest priority where

@@ -11,15 +11,6 @@ namespace {
 
 class RewriteTest : public TempDirTest {};
 
-// What a whole rewrite of the name leaves in it.
-int RewriteWith(const std::string& name, const std::string& line) {
-    TextFile f;
-    Assign(f, name);
-    if (int rc = Rewrite(f)) return rc;
-    if (int rc = WriteLn(f, line)) return rc;
-    return Close(f);
-}
-
 }  // namespace
 
 TEST_F(RewriteTest, TheScratchFileCarriesTheProcessNumber) {

@@ -1,9 +1,13 @@
 // SIGINT, SIGTERM and SIGHUP become break requests; the program's handler runs at its next wait.
 #include "platform/host/signals.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <thread>
 
 #include "platform/machine/machine.h"
 
@@ -22,10 +26,27 @@ void OnBreakSignal(int sig) {
     }
 }
 
+// A thread of its own sleeps on a pipe that the signal handler writes to and calls wake for
+// each byte; it takes none of the signals itself. Returns the pipe's end for the handler.
+int StartWaker(void (*wake)()) {
+    int ends[2] = {-1, -1};
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+    // The reading end blocks: the thread sleeps in read until a signal comes.
+    fcntl(ends[0], F_SETFL, 0);
+    const int readEnd = ends[0];
+    WithoutBreaks([&] {
+        std::thread([readEnd, wake] {
+            char byte;
+            while (read(readEnd, &byte, 1) == 1 || errno == EINTR) wake();
+        }).detach();
+    });
+    return ends[1];
+}
+
 }  // namespace
 
-void InstallBreakSignals(int wakeFd) {
-    breakWakeFd = wakeFd;
+void InstallBreakSignals(void (*wake)()) {
+    breakWakeFd = wake ? StartWaker(wake) : -1;
     struct sigaction sa {};
     sa.sa_handler = OnBreakSignal;
     sigemptyset(&sa.sa_mask);
@@ -39,12 +60,11 @@ void InstallBreakSignals(int wakeFd) {
     sigaction(SIGPIPE, &ignore, nullptr);
 }
 
-sigset_t BlockBreakSignals() {
+void WithoutBreaks(const std::function<void()>& body) {
     sigset_t breaks, before;
     sigemptyset(&breaks);
     for (int sig : kBreakSignals) sigaddset(&breaks, sig);
     pthread_sigmask(SIG_BLOCK, &breaks, &before);
-    return before;
+    body();
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
-
-void RestoreSignalMask(const sigset_t& before) { pthread_sigmask(SIG_SETMASK, &before, nullptr); }

@@ -1,4 +1,4 @@
-// One run per directory: an exclusive lock on the directory itself, held until the process ends.
+// One run per directory on a POSIX system: an exclusive lock on the directory itself, held until the process ends.
 #include "platform/dos/program_directory.h"
 
 #include <fcntl.h>
@@ -26,5 +26,5 @@ void HoldProgramDirectory() {
         }
         // A file system without locks cannot tell; the run goes on as it always did.
     }
-    RemoveStaleScratch(AT_FDCWD, "");
+    RemoveStaleScratchHere();
 }
