@@ -137,4 +137,6 @@ run(async (t) => {
   const tree = treeTexts(await p.page.accessibility.snapshot());
   if (!tree.some((n) => n.includes('Dekuji za spusteni programu'))) fail('the farewell is not in the accessibility tree');
   ok(`the end: "${end}" in the live region, "${status}" in the status line`);
+}, {
+  without: { firefox: "the accessibility tree as DevTools read it (puppeteer's page.accessibility.snapshot, over CDP)", webkit: "the accessibility tree as DevTools read it (puppeteer's page.accessibility.snapshot, over CDP)" },
 });
