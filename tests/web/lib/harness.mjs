@@ -507,6 +507,15 @@ export async function run(body, { without = {} } = {}) {
       return { browser: again, p: await t.open(again, query) };
     },
     open: (browser, query = '', opts) => openPage(t, browser, query, opts),
+    // Lets the browser's downloads through into a folder of the case's own, which it returns
+    // (DevTools only: a scenario that downloads says so for the other engines).
+    async downloadsTo(browser) {
+      const downloads = path.join(t.work, 'downloads');
+      fs.mkdirSync(downloads);
+      const cdp = await browser.target().createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+      return downloads;
+    },
     // Puts FILES ({ name: text or bytes }) in the game directory's storage before the page first
     // runs, as an earlier run would have left them, from an empty page of the same origin (its
     // own tab, with no user gesture, so the game's tab starts without one).

@@ -31,10 +31,7 @@ run(async (t) => {
 
   const browser = await t.launch();
   await t.seed(browser, files);
-  const downloads = path.join(t.work, 'downloads');
-  fs.mkdirSync(downloads);
-  const bcdp = await browser.target().createCDPSession();
-  await bcdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  const downloads = await t.downloadsTo(browser);
   const p = await t.open(browser, '', { viewport: { width: 1280, height: 800 } });
   await p.started();
   await p.play(sim, settings);

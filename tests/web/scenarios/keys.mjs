@@ -24,10 +24,7 @@ run(async (t) => {
 
   const browser = await t.launch();
   await t.seed(browser, files);
-  const downloads = path.join(t.work, 'downloads');
-  fs.mkdirSync(downloads);
-  const bcdp = await browser.target().createCDPSession();
-  await bcdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  const downloads = await t.downloadsTo(browser);
 
   const p = await t.open(browser);
   await p.started();
