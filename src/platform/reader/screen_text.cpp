@@ -22,6 +22,10 @@ uint64_t generation = 1;
 
 int MidX(const ScreenText& t) { return (t.x1 + t.x2) / 2; }
 int MidY(const ScreenText& t) { return (t.y1 + t.y2) / 2; }
+// A text or box placed far past any screen (at the ends of int) is held to a range in which the
+// sums and differences below cannot overflow; it stays as far off the screen as it was.
+constexpr int kFar = 1 << 20;
+int Near(int v) { return std::clamp(v, -kFar, kFar); }
 bool Holds(const Box& outer, int x, int y) { return x >= outer.x1 && x <= outer.x2 && y >= outer.y1 && y <= outer.y2; }
 
 // Takes the texts that gone says are gone; true when any was.
@@ -42,6 +46,7 @@ bool TakeTexts(Gone gone) {
 }  // namespace
 
 void MarkHighlight(int x1, int y1, int x2, int y2) {
+    x1 = Near(x1), y1 = Near(y1), x2 = Near(x2), y2 = Near(y2);
     Box b{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
     if (highlightShown && b.x1 == highlight.x1 && b.y1 == highlight.y1 && b.x2 == highlight.x2 && b.y2 == highlight.y2)
         return;
@@ -52,6 +57,7 @@ void MarkHighlight(int x1, int y1, int x2, int y2) {
 
 void NoteTextDrawn(const std::string& cp852, int x1, int y1, int x2, int y2, int colour,
                    int clipX1, int clipY1, int clipX2, int clipY2) {
+    x1 = Near(x1), y1 = Near(y1), x2 = Near(x2), y2 = Near(y2);
     if (colour == 0) {
         // Black on the black page wipes the text where it was drawn.
         TakeTexts([&](const ScreenText& k) {
@@ -69,6 +75,7 @@ void NoteTextDrawn(const std::string& cp852, int x1, int y1, int x2, int y2, int
 }
 
 void NoteAreaPainted(int x1, int y1, int x2, int y2) {
+    x1 = Near(x1), y1 = Near(y1), x2 = Near(x2), y2 = Near(y2);
     const Box area{x1, y1, x2, y2};
     TakeTexts([&](const ScreenText& k) { return Holds(area, MidX(k), MidY(k)); });
     if (highlightShown && Holds(area, highlight.x1, highlight.y1) && Holds(area, highlight.x2, highlight.y2)) {
