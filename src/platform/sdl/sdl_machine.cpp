@@ -191,7 +191,7 @@ void BkExit(int code) {
 void BkEvent(const std::string&) {}
 
 int BkFileFault(FileOp, const std::string&) { return 0; }
-int BkFileSaved(const std::string&) { return 0; }
+int BkFileSaved(FileOp, const std::string&) { return 0; }
 
 void BkConsoleWrite(const std::string& cp852) { TerminalWrite(cp852); }
 void BkConsoleColor(int attr) { TerminalColor(attr); }

@@ -13,6 +13,8 @@ set(text "// The page around the program, joined from src/platform/web/page by t
 string(APPEND text "// What the page queues for the program (web_events.h).\nconst EVENT = Object.freeze({ ${names} });\n")
 foreach(f IN LISTS FILES)
   file(READ ${f} body)
+  # A file written as a module (the game store, which node's tests import) shares the one scope.
+  string(REGEX REPLACE "(^|\n)export " "\\1" body "${body}")
   get_filename_component(name ${f} NAME)
   string(APPEND text "\n// ==== ${name} ====\n${body}")
 endforeach()

@@ -24,7 +24,7 @@ kv_library(kv_backend_web ${WEB_SOURCES})
 
 set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/src/platform/web/page)
 # The page's script, one file per reason to change, joined in this order into one scope.
-set(PAGE_PARTS tab_lock common inspect picture reader speaker storage session input gamepad notes bar offline install volume transfer lifetime)
+set(PAGE_PARTS game_store tab_lock common inspect picture reader speaker storage session input gamepad notes bar offline install volume transfer lifetime)
 list(TRANSFORM PAGE_PARTS PREPEND ${WEB_PAGE_DIR}/)
 list(TRANSFORM PAGE_PARTS APPEND .js)
 set(PAGE_SCRIPT ${CMAKE_BINARY_DIR}/kvelin-page.js)
@@ -61,7 +61,7 @@ target_link_options(kvelin PRIVATE
   "-sASYNCIFY_IMPORTS=[kv_sleep,kv_turn,kv_halt,kv_storage_open,kv_storage_save]"
   -sMODULARIZE -sEXPORT_NAME=createKvelin -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=16777216 -sMAXIMUM_MEMORY=268435456
-  -sEXPORTED_RUNTIME_METHODS=FS -sFILESYSTEM=1 -lidbfs.js
+  -sEXPORTED_RUNTIME_METHODS=FS -sFILESYSTEM=1
   --extern-post-js ${PAGE_SCRIPT})
 set_property(TARGET kvelin APPEND PROPERTY LINK_DEPENDS ${PAGE_SCRIPT})
 add_dependencies(kvelin page_script)

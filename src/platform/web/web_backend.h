@@ -35,10 +35,11 @@ void WebPadTurn();
 void WebPresentTextScreen(bool force);
 
 // ---- storage (web_storage.cpp) ----
-// Mounts the game directory on the browser's storage, loads what it holds, copies in the data
-// files that are missing and makes it the current directory. False when the browser refused
-// the storage: the directory is then the page's memory only, and every save fails.
+// Loads the game directory from the browser's storage into the page's memory, copies in the
+// data files that are missing and makes it the current directory. False when the browser
+// refused the storage: the directory is then the page's memory only, and every save fails.
+// (BkFileSaved stores each change as the program makes it.)
 bool WebStorageOpen();
-// Writes what changed in the game directory out to the browser's storage; false when that
-// failed. Erasures alone wait for the next save, unless `whole` (the run ends, the page hides).
-bool WebStorageSave(bool whole);
+// Stores what waits for a save (a file written while still open, a file erased): the run ends,
+// the page hides. False when the storage did not take it.
+bool WebStorageSave();

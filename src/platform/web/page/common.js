@@ -31,7 +31,7 @@ milestone('script');
 // Asked for before the page sets itself up, as the browser takes a while to answer each on
 // threads of its own: the game directory's lock for the first run (startWithLock, lifetime.js),
 // which the page itself asks for as it is read (index.html), and the directory's database
-// (openGameStore, transfer.js), which opening does not read.
+// (openGameStore, game_store.js), which opening does not read.
 const LOCK_NAME = 'kvelin-game-directory';
 // The browser's Web Locks, or where it has none (an insecure context) the page's own (tab_lock.js); null with neither.
 const tabLocks = navigator.locks && navigator.locks.request ? navigator.locks : storageLocks();

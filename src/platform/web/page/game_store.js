@@ -87,8 +87,8 @@ function gameStore(db) {
         const values = records.getAll();
         tx.oncomplete = () => {
           keys.result.forEach((key, i) => {
-            const name = gameName(key), v = values.result[i];
-            if (name === null || !isFile(v)) return;
+            const name = fileNameOfKey(key), v = values.result[i];
+            if (name === null || !isFileRecord(v)) return;
             const contents = new Uint8Array(v.contents.buffer, v.contents.byteOffset, v.contents.byteLength);
             const file = { contents: contents, mode: typeof v.mode === 'number' ? v.mode : FILE_MODE,
               timestamp: v.timestamp instanceof Date ? v.timestamp : new Date() };
@@ -138,8 +138,8 @@ function gameStore(db) {
         cursor.onsuccess = () => {
           const c = cursor.result;
           if (!c) return;
-          const name = gameName(c.key);
-          if (name !== null && isFile(c.value) && !files.has(name) && !keep(name)) {
+          const name = fileNameOfKey(c.key);
+          if (name !== null && isFileRecord(c.value) && !files.has(name) && !keep(name)) {
             c.delete();
             held.delete(name);
           }
@@ -210,14 +210,14 @@ function gameStore(db) {
 }
 
 // The game's name of a key of the store, or null for a key that is no file of the game directory.
-function gameName(key) {
+function fileNameOfKey(key) {
   if (typeof key !== 'string' || !key.startsWith(KEY_PREFIX)) return null;
   const name = key.slice(KEY_PREFIX.length);
   return name && !name.includes('/') ? name : null;
 }
 
 // Whether the record V is a file's (a folder's has no contents).
-function isFile(v) { return Boolean(v) && ArrayBuffer.isView(v.contents); }
+function isFileRecord(v) { return Boolean(v) && ArrayBuffer.isView(v.contents); }
 
 // The record of FILE, in the shape that the browsers' storage holds already. The time is a Date,
 // as the index "timestamp" lists only records whose time is a key.

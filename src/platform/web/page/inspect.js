@@ -2,7 +2,6 @@
 const diag = {
   state: 'loading', exitCode: null, frames: 0, firstFrameMs: null, tones: [], delays: 0,
   consoleText: '', shown: null, shownHash: null, run: null, programLoadedMs: null,
-  storageTransactions: 0, storageBytes: 0,  // what the page has written to its storage since it loaded
   graphicsShown: false,  // the run has shown a picture of the graphics page (its start-up is over)
   // When (performance.now()) the program last took a key, last handed a picture over, and the
   // page last put one on the canvas: the steps of a key's way to the screen, for the benchmark.
@@ -10,9 +9,12 @@ const diag = {
 };
 const kvelin = {};
 for (const name of ['state', 'exitCode', 'frames', 'firstFrameMs', 'programLoadedMs', 'tones', 'delays',
-  'storageTransactions', 'storageBytes', 'keyTakenMs', 'frameTakenMs', 'framePutMs']) {
+  'keyTakenMs', 'frameTakenMs', 'framePutMs']) {
   Object.defineProperty(kvelin, name, { get: () => diag[name], enumerable: true });
 }
+// What the page has written to its storage since it loaded.
+Object.defineProperty(kvelin, 'storageTransactions', { get: () => storeFigures.transactions, enumerable: true });
+Object.defineProperty(kvelin, 'storageBytes', { get: () => storeFigures.bytes, enumerable: true });
 // The height of the picture shown (480 the graphics page, 400 the text screen), without a copy of it.
 Object.defineProperty(kvelin, 'frameHeight', { get: () => (diag.shown ? diag.shown.height : 0), enumerable: true });
 Object.defineProperty(kvelin, 'audioState', { get: () => (audio.ctx ? audio.ctx.state : 'none'), enumerable: true });

@@ -14,9 +14,11 @@
 //   tone(hz, atUs)                    the speaker switches to hz at the program's clock time atUs (web_devices.cpp)
 //   consoleWrite(text)                text written on the console, UTF-8 (web_devices.cpp)
 //   hasSwitch(name)                   whether the address carries ?name (web_main.cpp)
-//   storageOpen(dir)                  mounts and loads the game directory: a promise of success (web_storage.cpp, storage.js)
-//   storageSaveAndWake(wakeUp, whole) writes what changed out, then wakeUp(1 or 0); erasures alone wait unless whole (web_storage.cpp, storage.js)
-//   storageFlushNow()                 writes the directory out at once, for a closing page (web_storage.cpp, storage.js)
+//   storageOpen(dir)                  loads the game directory into memory: a promise of success (web_storage.cpp, storage.js)
+//   gameFileName(path)                the name in the game directory of the program's file at path, or "" (web_storage.cpp, storage.js)
+//   storageWait(name, erased)         the file was written while it stays open, or erased: it goes with the next save (web_storage.cpp, storage.js)
+//   storageSaveAndWake(wakeUp, name)  stores the file (or, for "", nothing of its own) and what waits, then wakeUp(1 or 0) (web_storage.cpp, storage.js)
+//   storageFlushNow(name)             the same at once, without waiting for the answer, for a closing page (web_storage.cpp, storage.js)
 //   suspended()                       the suspend handler has run: the files hold what the break would save (web_machine.cpp)
 //   padTurn()                         a turn of the program: the pads are looked at when due (web_gamepad.cpp; set by gamepad.js)
 //   announce(text)                    what changed on the screen, for the live region (web_reader.cpp, reader.js)
@@ -32,11 +34,12 @@ function makeSession() {
     // or a save would put the empty directory in place of what the storage holds.
     storageOk: false, pointerShown: true,
     inMemory: false,  // the browser keeps no storage for the page: the files live only in this run
-    storageLost: false,  // the storage's connection was closed under the page: the next save opens it again
     releaseLock: null,  // lets go of the game directory's lock, once the run holds it
-    store: null,  // a promise of the game directory's database, opened before the run began (or of null)
+    store: null,  // a promise of the game store, opened before the run began (or of null)
+    gameStore: null,  // the game store that the directory was loaded from (game_store.js), once it was
+    waiting: new Map(),  // name -> 'write' or 'erase': the changes that go to the storage with its next save
+    wholeDue: false,  // a save of the whole directory failed: the next save tries it again
     lastError: '',  // the last line of the program's error output
-    stored: new Map(),  // name -> { mode, contents }: the files as the storage holds them since the last save
     // The page is being closed: the program gets its break and runs to its end at once.
     leaving: false,
     // The run was given up for another (files imported): it is never woken again.
@@ -213,6 +216,8 @@ function makeSession() {
       this.abandoned = true;
       this.over = true;
       this.storageOk = false;
+      // Its connection is closed, so that a fresh run opens the storage with what came in.
+      if (this.gameStore) this.gameStore.close();
       this.waker = null;
       this.wake = null;
       audio.mute();

@@ -248,20 +248,13 @@ async function gameFiles() {
     }
     return out;
   }
-  const db = await openGameStore();
-  if (!db) return out;
-  try {
-    const store = db.transaction([IDB_STORE]).objectStore(IDB_STORE);
-    for (const name of TRANSFER_FILES.keys()) {
-      const v = await new Promise((resolve) => {
-        const get = store.get(GAME_DIR + '/' + name);
-        get.onsuccess = () => resolve(get.result);
-        get.onerror = () => resolve(null);
-      });
-      if (v) out.push({ name: name, bytes: v.contents, date: new Date(v.timestamp) });
-    }
-  } finally {
-    db.close();
+  const store = await openGameStore();
+  if (!store) return out;
+  const stored = await store.load();
+  store.close();
+  for (const name of TRANSFER_FILES.keys()) {
+    const f = stored && stored.get(name);
+    if (f) out.push({ name: name, bytes: f.contents, date: f.timestamp });
   }
   return out;
 }
@@ -323,49 +316,17 @@ async function exportFiles() {
 }
 
 // ---- import ----
-// The store of IndexedDB that the page's file system keeps the directory in.
-const IDB_STORE = 'FILE_DATA';
-function openGameStore() {
-  return new Promise((resolve) => {
-    let req;
-    try {
-      // The version that the file system's own store opens it with.
-      req = indexedDB.open(GAME_DIR, 21);
-    } catch (e) {
-      resolve(null);
-      return;
-    }
-    req.onupgradeneeded = () => {
-      // No game has run in this browser yet: the store as the file system makes it.
-      const store = req.result.createObjectStore(IDB_STORE);
-      store.createIndex('timestamp', 'timestamp', { unique: false });
-    };
-    req.onsuccess = () => resolve(req.result.objectStoreNames.contains(IDB_STORE) ? req.result : null);
-    req.onerror = () => resolve(null);
-    req.onblocked = () => resolve(null);
-  });
-}
-
-// The game's files become FILES, in one transaction: those not in the archive are erased, those
-// in KEPT (too large to take) stay as they are. True once the storage has them all.
-function storeImported(db, files, kept) {
-  return new Promise((resolve) => {
-    try {
-      const tx = db.transaction([IDB_STORE], 'readwrite');
-      const store = tx.objectStore(IDB_STORE);
-      const now = new Date();
-      for (const name of TRANSFER_FILES.keys()) {
-        const path = GAME_DIR + '/' + name;
-        if (files.has(name)) store.put({ timestamp: now, mode: 0o100644, contents: files.get(name) }, path);
-        else if (!kept.includes(name)) store.delete(path);
-      }
-      tx.oncomplete = () => resolve(true);
-      tx.onerror = (e) => e.preventDefault();
-      tx.onabort = () => resolve(false);
-    } catch (e) {
-      resolve(false);
-    }
-  });
+// The game's files become FILES (a Map of name -> bytes), in one transaction: those not in the
+// archive are erased, those in KEPT (too large to take) stay as they are, and so do the data
+// files. True once the storage has them all.
+async function storeImported(files, kept) {
+  const store = await openGameStore();
+  if (!store) return false;
+  const now = new Date();
+  const stored = await store.replace(new Map([...files].map(([name, bytes]) => [name, { contents: bytes, mode: FILE_MODE, timestamp: now }])),
+    (name) => !TRANSFER_FILES.has(name) || kept.includes(name));
+  store.close();
+  return stored;
 }
 
 // Imports one after another: an archive picked while one is coming in waits its turn, and
@@ -432,12 +393,7 @@ async function importOne(file) {
 // settings over the ones that came in), and a run may start. Storage that refuses them leaves
 // the program going on as it was, unsaved settings and all. True once stored.
 async function replaceFiles(run, { files, tooLarge }) {
-  const write = async () => {
-    const db = await openGameStore();
-    const stored = db ? await storeImported(db, files, tooLarge) : false;
-    if (db) db.close();
-    return stored;
-  };
+  const write = () => storeImported(files, tooLarge);
   // After any save of the running program under way, and before any it asks for meanwhile.
   const live = run && !run.over;
   const written = live ? (run.saving || Promise.resolve(true)).then(write, write) : write();
@@ -447,15 +403,7 @@ async function replaceFiles(run, { files, tooLarge }) {
     showFilesNote('Soubory nelze nahrát: úložiště prohlížeče je nepřijalo (je plné, nebo zakázané). Soubory hry zůstaly, jak byly.');
     return false;
   }
-  // Its database connection is closed so that a fresh run opens it.
   if (run) run.abandon();
-  if (run && run.fs) {
-    const idbfs = run.fs.filesystems.IDBFS;
-    if (idbfs && idbfs.dbs[GAME_DIR]) {
-      idbfs.dbs[GAME_DIR].close();
-      delete idbfs.dbs[GAME_DIR];
-    }
-  }
   showFilesNote(`Nahrány soubory ${[...files.keys()].join(', ')}; hra se spouští znovu.` +
     (tooLarge.length ? ` Nenahrán: ${tooLargeText(tooLarge)}; zůstal, jak byl.` : ''));
   return true;
