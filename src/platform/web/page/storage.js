@@ -1,10 +1,20 @@
 // The game directory in the browser's storage: mounted on IndexedDB, loaded at start, written out as files close.
 // Methods of a run's session (makeSession): the directory mounted on IndexedDB, loaded, and written out.
+import { GAME_DIR } from './facts.js';
+import * as page from './state.js';
+import { extendRuns, tell } from './bridge.js';
+
+// The data files that a new game directory gets; fetched once, whatever the runs.
+const DATA_FILES = ['HELP.TXT', 'credits.tex'];
+const dataFiles = Promise.all(DATA_FILES.map((name) =>
+  fetch(name).then((r) => (r.ok ? r.arrayBuffer() : null)).then((b) => (b ? new Uint8Array(b) : null))
+    .catch(() => null)));
+
 const storageMethods = {
   // Mounts the game directory on IndexedDB and loads it; copies in what is missing.
   // True when the browser's storage answered.
   storageOpen(dir) {
-    milestone('storage-open');
+    page.milestone('storage-open');
     const fs = this.fs;
     return new Promise((resolve) => {
       let ok = true;
@@ -13,8 +23,8 @@ const storageMethods = {
       // plays with its files in memory, and the page says that nothing will be kept.
       const noStorage = () => {
         this.inMemory = true;
-        statusLine.textContent = 'Prohlížeč stránce nedovolil nic uložit: hrát můžete, ale nastavení, ' +
-          'rekord ani záznam se po zavření stránky neuchovají.';
+        tell('status', 'Prohlížeč stránce nedovolil nic uložit: hrát můžete, ale nastavení, ' +
+          'rekord ani záznam se po zavření stránky neuchovají.');
       };
       if (typeof indexedDB === 'undefined' || !indexedDB) {
         ok = false;
@@ -32,12 +42,12 @@ const storageMethods = {
       const load = ok ? opened.then((db) => {
         if (db) fs.filesystems.IDBFS.dbs[dir] = db;
         return new Promise((r) => fs.syncfs(true, (err) => {
-          milestone('storage-synced');
+          page.milestone('storage-synced');
           r(!err);
         }));
       }) : Promise.resolve(false);
       Promise.all([load, dataFiles]).then(([loaded, data]) => {
-        milestone('storage-loaded');
+        page.milestone('storage-loaded');
         ok = ok && loaded;
         if (!ok) noStorage();
         this.storageOk = ok;
@@ -61,7 +71,7 @@ const storageMethods = {
           added = true;
         }
         const ready = (answer) => {
-          milestone('storage-ready');
+          page.milestone('storage-ready');
           resolve(answer);
         };
         // The data files go to the storage while the program starts: its saves come after
@@ -79,7 +89,7 @@ const storageMethods = {
       if (done) return;
       done = true;
       // The start-up's saves on the timeline (bounded: only until the graphics page shows).
-      if (!diag.graphicsShown) performance.measure('kvelin:save', { start: began, end: performance.now() });
+      if (!page.graphicsShown) performance.measure('kvelin:save', { start: began, end: performance.now() });
       this.wake = null;
       if (!this.abandoned) wakeUp(ok ? 1 : 0);
     };
@@ -119,10 +129,10 @@ const storageMethods = {
       const store = tx.objectStore(idbfs.DB_STORE_NAME);
       for (const c of changed) {
         store.put(c.value, c.path);
-        diag.storageBytes += c.value.contents.length;
+        page.storageBytesWritten(c.value.contents.length);
       }
       for (const name of erased) store.delete(GAME_DIR + '/' + name);
-      diag.storageTransactions += 1;
+      page.storageTransactionMade();
       tx.kept = kept;
       return tx;
     } catch (e) {
@@ -177,9 +187,7 @@ const storageMethods = {
   },
   keepInMemory() {
     this.inMemory = true;
-    if (!storageGoneNote) storageGoneNote = note(false);
-    setNote(storageGoneNote, 'Úložiště prohlížeče se ztratilo: hrát můžete dál, ale soubory hry jsou jen v této stránce. ' +
-      'Zálohujte je („Uložit soubory“).');
+    tell('storageGone');
   },
   storageFlushNow() {
     if (this.inMemory) return true;
@@ -260,9 +268,7 @@ const storageMethods = {
     return this.saving;
   },
 };
-
-// The note that the storage is gone and the files live in the page alone (made when first needed).
-let storageGoneNote = null;
+extendRuns(storageMethods);
 
 // The name of a rewrite's scratch file: ".~<name>.<process number>.new".
 const SCRATCH_FILE = /^\.~.+\.[0-9]{1,9}\.new$/;
@@ -272,4 +278,28 @@ function sameBytes(a, b) {
   if (a.length !== b.length) return false;
   for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
   return true;
+}
+
+// ---- the database ----
+// The store of IndexedDB that the page's file system keeps the directory in.
+export const IDB_STORE = 'FILE_DATA';
+export function openGameStore() {
+  return new Promise((resolve) => {
+    let req;
+    try {
+      // The version that the file system's own store opens it with.
+      req = indexedDB.open(GAME_DIR, 21);
+    } catch (e) {
+      resolve(null);
+      return;
+    }
+    req.onupgradeneeded = () => {
+      // No game has run in this browser yet: the store as the file system makes it.
+      const store = req.result.createObjectStore(IDB_STORE);
+      store.createIndex('timestamp', 'timestamp', { unique: false });
+    };
+    req.onsuccess = () => resolve(req.result.objectStoreNames.contains(IDB_STORE) ? req.result : null);
+    req.onerror = () => resolve(null);
+    req.onblocked = () => resolve(null);
+  });
 }
