@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/web/web_backend.h"
+#include "platform/web/web_page_facts.h"
 
 namespace {
 
@@ -22,14 +23,12 @@ EM_JS(int, kv_storage_save, (int whole), {
     return Asyncify.handleSleep(function(wakeUp) { Module.kv.storageSaveAndWake(wakeUp, whole != 0); });
 });
 
-constexpr const char* kGameDir = "/kvelin";
-
 }  // namespace
 
 bool WebStorageOpen() {
-    bool ok = kv_storage_open(kGameDir) != 0;
+    bool ok = kv_storage_open(kPageGameDir) != 0;
     // The program runs in its own directory, where it checks that it lies.
-    if (chdir(kGameDir) != 0) return false;
+    if (chdir(kPageGameDir) != 0) return false;
     return ok;
 }
 

@@ -13,13 +13,13 @@ import { AXIS_SCALE, EVENT } from './facts.js';
 import * as page from './state.js';
 import { listen, queue, tell } from './bridge.js';
 import { audio } from './speaker.js';
+import { isStandard, padEvents } from './pad_events.js';
 
 const keybar = document.getElementById('keybar');
-const padsSeen = new Map();  // by the browser's index: { buttons: [pressed], x, y } as last queued
+const padsSeen = new Map();  // by the browser's index: { buttons: [pressed], x, y } as last queued (padEvents)
 let padSession = null;       // the run the pads were announced to (a restart is told again)
 const padRuns = new WeakSet();  // the runs that the pads were ever announced to: their turns look at the pads
 let padPolling = 0;          // the timer of the next poll, 0 while none is due
-let padPollRound = 0;        // polls so far, to tell the pads that were there from those gone
 let padActiveMs = -1e9;      // when a pad last changed (performance.now())
 let padLastPollMs = 0;       // when the pads were last looked at
 const PAD_POLL_MS = 16, PAD_REST_POLL_MS = 40, PAD_BUSY_MS = 2000;
@@ -27,7 +27,6 @@ let padHidBar = false;       // the key bar stepped aside for a pad
 const PAD_A = 0, PAD_START = 9;  // in the standard mapping
 let padCarry = false;        // a pad started the next run: the buttons it holds then are no new presses
 
-function isStandard(g) { return g && g.connected !== false && g.mapping === 'standard'; }
 function anyStandardPad() {
   const all = (navigator.getGamepads && navigator.getGamepads()) || [];
   for (let i = 0; i < all.length; i++) if (isStandard(all[i])) return true;
@@ -66,55 +65,23 @@ function pollPads() {
   }
   const now = performance.now();
   padLastPollMs = now;
-  let connected = 0;
-  padPollRound += 1;
-  for (let n = 0; n < all.length; n++) {
-    const g = all[n];
-    if (!isStandard(g)) continue;
-    connected += 1;
-    let seen = padsSeen.get(g.index);
-    if (!seen) {
-      seen = { buttons: [], x: 0, y: 0, round: 0 };
-      padsSeen.set(g.index, seen);
-      queue({ t: EVENT.PAD_CONNECT, a: g.index });
-      if (carry) seen.buttons = g.buttons.map((b) => !!(b && b.pressed));
-    }
-    seen.round = padPollRound;
-    for (let i = 0; i < g.buttons.length; i++) {
-      const down = !!(g.buttons[i] && g.buttons[i].pressed);
-      if (down === !!seen.buttons[i]) continue;
-      seen.buttons[i] = down;
-      padActiveMs = now;
-      queue({ t: EVENT.PAD_BUTTON, a: g.index, b: i, c: down ? 1 : 0 });
-      if (down) {
-        audio.resume();
-        padInUse();
-        // Once the program has ended, A or Start starts it again, as Enter does.
-        if (page.state === 'ended' && (i === PAD_A || i === PAD_START)) {
-          padCarry = true;
-          tell('restart');
-        }
+  for (const e of padEvents(all, padsSeen, carry)) {
+    queue(e);
+    if (e.t === EVENT.PAD_BUTTON || e.t === EVENT.PAD_AXES) padActiveMs = now;
+    if (e.t === EVENT.PAD_BUTTON && e.c) {
+      audio.resume();
+      padInUse();
+      // Once the program has ended, A or Start starts it again, as Enter does.
+      if (page.state === 'ended' && (e.b === PAD_A || e.b === PAD_START)) {
+        padCarry = true;
+        tell('restart');
       }
     }
-    const x = Math.round((g.axes[0] || 0) * AXIS_SCALE), y = Math.round((g.axes[1] || 0) * AXIS_SCALE);
-    if (x !== seen.x || y !== seen.y) {
-      seen.x = x;
-      seen.y = y;
-      padActiveMs = now;
-      queue({ t: EVENT.PAD_AXES, a: g.index, b: x, c: y });
-      if (Math.max(Math.abs(x), Math.abs(y)) > AXIS_SCALE / 2) padInUse();
-    }
-  }
-  if (padsSeen.size > connected) {
-    for (const [index, seen] of padsSeen) {
-      if (seen.round === padPollRound) continue;
-      padsSeen.delete(index);
-      queue({ t: EVENT.PAD_REMOVE, a: index });
-    }
+    if (e.t === EVENT.PAD_AXES && Math.max(Math.abs(e.b), Math.abs(e.c)) > AXIS_SCALE / 2) padInUse();
   }
   // A pad at rest is looked at less often than one in play (a press still lasts longer), and
   // a little less often than the program's idle waits wake the page, whose turns then do it.
-  if (connected) padPolling = setTimeout(pollPads, padPollEvery(now));
+  if (padsSeen.size) padPolling = setTimeout(pollPads, padPollEvery(now));
 }
 
 // A turn of the program (web_gamepad.cpp): the pads are looked at, at most once in 8 ms, which
