@@ -23,16 +23,17 @@ list(FILTER WEB_SOURCES EXCLUDE REGEX "web_main\\.cpp$")
 kv_library(kv_backend_web ${WEB_SOURCES})
 
 set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/src/platform/web/page)
-# The page's script, one file per reason to change, joined in this order into one scope.
-set(PAGE_PARTS game_store tab_lock common inspect picture reader speaker storage session input gamepad notes bar offline install volume transfer lifetime)
-list(TRANSFORM PAGE_PARTS PREPEND ${WEB_PAGE_DIR}/)
-list(TRANSFORM PAGE_PARTS APPEND .js)
+# The page's script: its modules (page/*.js, boot.js the entry) laid out with the facts that the
+# backend's headers give them (stage_page.cmake), then bundled by esbuild into the one script
+# that follows the module in kvelin.js, in a scope of its own.
+include(${CMAKE_SOURCE_DIR}/src/platform/web/page_modules.cmake)
+kv_stage_page(${CMAKE_BINARY_DIR}/page PAGE_STAGED)
 set(PAGE_SCRIPT ${CMAKE_BINARY_DIR}/kvelin-page.js)
-set(PAGE_EVENTS ${CMAKE_SOURCE_DIR}/src/platform/web/web_events.h)
+find_program(ESBUILD_EXECUTABLE esbuild REQUIRED)
 add_custom_command(OUTPUT ${PAGE_SCRIPT}
-  COMMAND ${CMAKE_COMMAND} -DOUT=${PAGE_SCRIPT} -DEVENTS=${PAGE_EVENTS} "-DFILES=${PAGE_PARTS}"
-          -P ${CMAKE_SOURCE_DIR}/src/platform/web/join_page.cmake
-  DEPENDS ${PAGE_PARTS} ${PAGE_EVENTS} ${CMAKE_SOURCE_DIR}/src/platform/web/join_page.cmake
+  COMMAND ${ESBUILD_EXECUTABLE} ${CMAKE_BINARY_DIR}/page/boot.js --bundle --format=esm --target=es2020
+          --log-level=warning "--banner:js=(function () {'use strict';" "--footer:js=})();" --outfile=${PAGE_SCRIPT}
+  DEPENDS ${PAGE_STAGED}
   COMMENT "Page script: kvelin-page.js" VERBATIM)
 add_custom_target(page_script DEPENDS ${PAGE_SCRIPT})
 add_executable(kvelin src/platform/web/web_main.cpp)

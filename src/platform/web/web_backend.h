@@ -1,5 +1,5 @@
 // The web page's backend: the pieces that talk to each other, and to the page's own code.
-// The page's code (page/session.js) hands every run of the module a session object,
+// The page's code (page/bridge.js) hands every run of the module a session object,
 // Module.kv, that the EM_JS functions of these files call.
 #pragma once
 
@@ -24,8 +24,9 @@ bool WebTakeEvents();
 bool WebTakeSuspend();
 
 // ---- game pads (web_gamepad.cpp) ----
-// Takes in a pad's change as the page queued it (see kPagePad); true when a waiting program must look.
-bool WebPadEvent(const char* what, int pad, int b, int c);
+// Takes in a pad's change as the page queued it (kPagePadConnect ... kPagePadAxes, web_events.h,
+// with its fields); true when a waiting program must look.
+bool WebPadEvent(int type, int pad, int b, int c);
 // A turn of the program: the page looks at its pads now if a look is due (before events are taken).
 void WebPadTurn();
 

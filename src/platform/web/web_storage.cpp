@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/web/web_backend.h"
+#include "platform/web/web_page_facts.h"
 
 namespace {
 
@@ -33,14 +34,12 @@ EM_JS(void, kv_storage_wait, (const char* path, int erased), {
     if (name) Module.kv.storageWait(name, erased != 0);
 });
 
-constexpr const char* kGameDir = "/kvelin";
-
 }  // namespace
 
 bool WebStorageOpen() {
-    bool ok = kv_storage_open(kGameDir) != 0;
+    bool ok = kv_storage_open(kPageGameDir) != 0;
     // The program runs in its own directory, where it checks that it lies.
-    if (chdir(kGameDir) != 0) return false;
+    if (chdir(kPageGameDir) != 0) return false;
     return ok;
 }
 

@@ -11,6 +11,7 @@
 // Every change is one transaction, issued before the call returns (a closing page has no time
 // to wait for the answer), and answered by a promise: true once the storage has it all, false
 // when it would not take it (full, refused, its connection closed).
+import * as page from './state.js';
 
 const DB_NAME = '/kvelin';
 const DB_VERSION = 21;
@@ -18,9 +19,6 @@ const STORE = 'FILE_DATA';
 const KEY_PREFIX = DB_NAME + '/';
 // A file as the page writes it when it gives no mode of its own: a regular file, rw-r--r--.
 export const FILE_MODE = 0o100644;
-
-// What the page has written to its storage since it loaded, for whoever looks (window.kvelin).
-export const storeFigures = { transactions: 0, bytes: 0 };
 
 // Opens the game's database in FACTORY (the browser's indexedDB): a promise of the store, or of
 // null where the browser will not open it (a private window, a database that is not ours).
@@ -176,8 +174,8 @@ function gameStore(db) {
         resolve(false);
         return;
       }
-      storeFigures.transactions += 1;
-      for (const [, file] of puts) storeFigures.bytes += file.contents.length;
+      page.storageTransactionMade();
+      for (const [, file] of puts) page.storageBytesWritten(file.contents.length);
       // A request that fails (its error kept from the page's console) fails the whole save,
       // even where the browser would go on with the rest of it.
       let refused = false;

@@ -1,10 +1,21 @@
 // The game directory of a run: loaded from the game store into the page's memory at start, each change the program makes stored as it makes it.
 // Methods of a run's session (makeSession). The database itself is the game store's (game_store.js).
+import { GAME_DIR } from './facts.js';
+import * as page from './state.js';
+import { extendRuns, tell } from './bridge.js';
+import { openGameStore } from './game_store.js';
+
+// The data files that a new game directory gets; fetched once, whatever the runs.
+const DATA_FILES = ['HELP.TXT', 'credits.tex'];
+const dataFiles = Promise.all(DATA_FILES.map((name) =>
+  fetch(name).then((r) => (r.ok ? r.arrayBuffer() : null)).then((b) => (b ? new Uint8Array(b) : null))
+    .catch(() => null)));
+
 const storageMethods = {
   // Makes the game directory in the page's memory and loads into it what the storage holds;
   // copies in what is missing. True when the browser's storage answered.
   async storageOpen(dir) {
-    milestone('storage-open');
+    page.milestone('storage-open');
     const fs = this.fs;
     try { fs.mkdir(dir); } catch (e) { /* there already */ }
     // The store that the page opened while the program compiled, if it did; else it is opened
@@ -13,9 +24,9 @@ const storageMethods = {
     const store = there ? await (this.store || openGameStore()) : null;
     this.store = null;
     const files = store ? await store.load() : null;
-    milestone('storage-synced');
+    page.milestone('storage-synced');
     const data = await dataFiles;
-    milestone('storage-loaded');
+    page.milestone('storage-loaded');
     const ok = files !== null;
     if (ok) {
       this.gameStore = store;
@@ -25,8 +36,8 @@ const storageMethods = {
       if (store) store.close();
       // The game plays with its files in memory, and the page says that nothing will be kept.
       this.inMemory = true;
-      statusLine.textContent = 'Prohlížeč stránce nedovolil nic uložit: hrát můžete, ale nastavení, ' +
-        'rekord ani záznam se po zavření stránky neuchovají.';
+      tell('status', 'Prohlížeč stránce nedovolil nic uložit: hrát můžete, ale nastavení, ' +
+        'rekord ani záznam se po zavření stránky neuchovají.');
     }
     const missing = (name) => !fs.analyzePath(dir + '/' + name).exists;
     const added = [];
@@ -48,7 +59,7 @@ const storageMethods = {
       for (const name of added) this.waiting.set(name, 'write');
       this.storageSave();
     }
-    milestone('storage-ready');
+    page.milestone('storage-ready');
     return true;
   },
   // The stored FILES (game_store.js's load) put in the directory DIR with their modes and times.
@@ -94,7 +105,7 @@ const storageMethods = {
       if (done) return;
       done = true;
       // The start-up's saves on the timeline (bounded: only until the graphics page shows).
-      if (!diag.graphicsShown) performance.measure('kvelin:save', { start: began, end: performance.now() });
+      if (!page.graphicsShown) performance.measure('kvelin:save', { start: began, end: performance.now() });
       this.wake = null;
       if (!this.abandoned) wakeUp(ok ? 1 : 0);
     };
@@ -156,9 +167,7 @@ const storageMethods = {
   },
   keepInMemory() {
     this.inMemory = true;
-    if (!storageGoneNote) storageGoneNote = note(false);
-    setNote(storageGoneNote, 'Úložiště prohlížeče se ztratilo: hrát můžete dál, ale soubory hry jsou jen v této stránce. ' +
-      'Zálohujte je („Uložit soubory“).');
+    tell('storageGone');
   },
   // The file NAME ("" for none) and what waits, handed to the storage at once, for a closing page.
   storageFlushNow(name) {
@@ -194,9 +203,7 @@ const storageMethods = {
     return this.saving;
   },
 };
-
-// The note that the storage is gone and the files live in the page alone (made when first needed).
-let storageGoneNote = null;
+extendRuns(storageMethods);
 
 // The name of a rewrite's scratch file: ".~<name>.<process number>.new".
 const SCRATCH_FILE = /^\.~.+\.[0-9]{1,9}\.new$/;

@@ -3,8 +3,11 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
+import { pageModule } from './page_modules.mjs';
 
-import { openGameStore, storeFigures } from '../../../../src/platform/web/page/game_store.js';
+const { openGameStore } = await pageModule('game_store.js');
+// What the page has written to its storage, as the page counts it.
+const page = await pageModule('state.js');
 
 // fake-indexeddb is one of the web tests' pinned packages (tests/web/package.json).
 const webTests = createRequire(new URL('../../../web/package.json', import.meta.url));
@@ -140,16 +143,16 @@ test('the same bytes and mode written again cost no transaction; other bytes or 
     ['longer', '0\r\n0\r\n\r\n', 33060, 1],
   ];
   for (const [what, value, mode, transactions] of cases) {
-    const before = storeFigures.transactions;
+    const before = page.storageTransactions;
     assert.ok(await store.write('kvelin.ini', bytes(value), { mode: mode }), what);
-    assert.equal(storeFigures.transactions - before, transactions, what);
+    assert.equal(page.storageTransactions - before, transactions, what);
   }
   // An erasure of a file that the storage does not hold costs nothing either; one that it holds does.
-  let before = storeFigures.transactions;
+  let before = page.storageTransactions;
   assert.ok(await store.erase('.~kvelin.ini.42.new'));
-  assert.equal(storeFigures.transactions, before);
+  assert.equal(page.storageTransactions, before);
   assert.ok(await store.update(new Map([['a', { contents: bytes('a'), mode: 33188, timestamp: t0 }]]), ['kvelin.ini']));
-  assert.equal(storeFigures.transactions, before + 1);
+  assert.equal(page.storageTransactions, before + 1);
   store.close();
   assert.deepEqual(Object.keys(await recordsByIndex(b.factory)), ['/kvelin/a']);
 });
@@ -170,9 +173,9 @@ test('a transaction that the storage aborts (as a full one does) answers false, 
   } finally {
     fake.IDBObjectStore.prototype.put = put;
   }
-  const before = storeFigures.transactions;
+  const before = page.storageTransactions;
   assert.ok(await store.write('kvelin.ini', bytes('1\r\n0\r\n')));
-  assert.equal(storeFigures.transactions, before + 1, 'the refused bytes are not taken as stored');
+  assert.equal(page.storageTransactions, before + 1, 'the refused bytes are not taken as stored');
   assert.deepEqual([...(await store.load()).keys()], ['kvelin.ini']);
   store.close();
 });
@@ -187,11 +190,11 @@ test('replace makes the directory what it is given in one transaction: the rest 
     '/kvelin/sub': { timestamp: t0, mode: 16877 },
   });
   const store = await openGameStore(b.indexedDB);
-  const before = storeFigures.transactions;
+  const before = page.storageTransactions;
   const files = new Map([['kvelin.ini', { contents: bytes('0\r\n0\r\n'), mode: 33188, timestamp: t0 }],
     ['zaznam.spk', { contents: bytes('hraci\r\n'), mode: 33188, timestamp: t0 }]]);
   assert.ok(await store.replace(files, (name) => name === 'HELP.TXT'));
-  assert.equal(storeFigures.transactions, before + 1);
+  assert.equal(page.storageTransactions, before + 1);
   const now = await store.load();
   assert.deepEqual([...now.keys()].sort(), ['HELP.TXT', 'kvelin.ini', 'zaznam.spk']);
   assert.equal(text(now.get('kvelin.ini').contents), '0\r\n0\r\n');

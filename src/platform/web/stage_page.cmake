@@ -1,0 +1,47 @@
+# Lays the page's script modules out in one folder with facts.js, what the page and the backend
+# both know (the event numbers of web_events.h as EVENT.NAME, the constants kPage... of
+# web_events.h, web_page_facts.h and graph_state.h), for the bundler and the page's unit tests.
+# cmake -DOUT=dir -DSRC=src/platform/web/page -DEVENTS=web_events.h "-DFACTS=web_events.h;web_page_facts.h;graph_state.h" -P stage_page.cmake
+# A name kPageTouchEnd is TOUCH_END on the page: its words in capitals, apart.
+function(page_name camel out)
+  string(REGEX REPLACE "([a-z])([A-Z])" "\\1_\\2" name "${camel}")
+  string(TOUPPER "${name}" name)
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
+file(STRINGS ${EVENTS} lines REGEX "^ *kPage[A-Za-z]+ = [0-9]+,")
+set(names "")
+foreach(line IN LISTS lines)
+  string(REGEX MATCH "kPage([A-Za-z]+) = ([0-9]+)" _ "${line}")
+  page_name(${CMAKE_MATCH_1} name)
+  list(APPEND names "${name}: ${CMAKE_MATCH_2}")
+endforeach()
+list(JOIN names ", " names)
+set(text "// What the page and the backend both know, written by the build from the backend's headers.\n")
+string(APPEND text "// What the page queues for the program (web_events.h).\nexport const EVENT = Object.freeze({ ${names} });\n")
+# Each constant kPageX of the headers as X in capitals, its words apart (kPageGameDir as
+# GAME_DIR); the picture's kPageWidth and kPageHeight as PAGE_WIDTH and PAGE_HEIGHT.
+foreach(header IN LISTS FACTS)
+  get_filename_component(from ${header} NAME)
+  file(STRINGS ${header} lines REGEX "^constexpr [a-z ]+[*]? ?kPage[A-Za-z]+ = [^;]+;")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "kPage([A-Za-z]+) = ([^;]+);" _ "${line}")
+    set(value "${CMAKE_MATCH_2}")
+    page_name(${CMAKE_MATCH_1} name)
+    if(name STREQUAL "WIDTH" OR name STREQUAL "HEIGHT")
+      set(name "PAGE_${name}")
+    endif()
+    string(APPEND text "export const ${name} = ${value};  // ${from}\n")
+  endforeach()
+endforeach()
+file(MAKE_DIRECTORY ${OUT})
+file(WRITE ${OUT}/facts.js.part "${text}")
+file(RENAME ${OUT}/facts.js.part ${OUT}/facts.js)
+file(GLOB modules ${SRC}/*.js)
+foreach(f IN LISTS modules)
+  get_filename_component(name ${f} NAME)
+  if(NOT name STREQUAL "service_worker.js")
+    # Written afresh, so that the folder is newer than every module it holds.
+    file(READ ${f} body)
+    file(WRITE ${OUT}/${name} "${body}")
+  endif()
+endforeach()
