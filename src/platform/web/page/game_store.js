@@ -119,6 +119,8 @@ function gameStore(db) {
       return change((records) => {
         for (const [name, file] of puts) records.put(recordOf(file), KEY_PREFIX + name);
         for (const name of deletes) records.delete(KEY_PREFIX + name);
+        // Nothing more goes in: the browser may commit at once, before a closing page is gone.
+        if (records.transaction.commit) records.transaction.commit();
         return puts;
       }, () => {
         for (const [name, , digest] of puts) held.set(name, digest);
