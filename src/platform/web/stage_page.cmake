@@ -17,7 +17,8 @@ foreach(line IN LISTS lines)
 endforeach()
 list(JOIN names ", " names)
 set(text "// What the page and the backend both know, written by the build from the backend's headers.\n")
-string(APPEND text "// What the page queues for the program (web_events.h).\nexport const EVENT = Object.freeze({ ${names} });\n")
+# (Pure: a bundle that names no event leaves the table out.)
+string(APPEND text "// What the page queues for the program (web_events.h).\nexport const EVENT = /* @__PURE__ */ Object.freeze({ ${names} });\n")
 # Each constant kPageX of the headers as X in capitals, its words apart (kPageGameDir as
 # GAME_DIR); the picture's kPageWidth and kPageHeight as PAGE_WIDTH and PAGE_HEIGHT.
 foreach(header IN LISTS FACTS)

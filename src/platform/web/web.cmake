@@ -35,7 +35,15 @@ add_custom_command(OUTPUT ${PAGE_SCRIPT}
           --log-level=warning "--banner:js=(function () {'use strict';" "--footer:js=})();" --outfile=${PAGE_SCRIPT}
   DEPENDS ${PAGE_STAGED}
   COMMENT "Page script: kvelin-page.js" VERBATIM)
-add_custom_target(page_script DEPENDS ${PAGE_SCRIPT})
+# The script of the page's head, which asks for the program and the lock as the page is read:
+# bundled and minified apart, and written into index.html.
+set(PAGE_HEAD_SCRIPT ${CMAKE_BINARY_DIR}/page-head.js)
+add_custom_command(OUTPUT ${PAGE_HEAD_SCRIPT}
+  COMMAND ${ESBUILD_EXECUTABLE} ${CMAKE_BINARY_DIR}/page/page_head.js --bundle --format=iife --minify --target=es2020
+          --log-level=warning --outfile=${PAGE_HEAD_SCRIPT}
+  DEPENDS ${PAGE_STAGED}
+  COMMENT "Page script: page-head.js" VERBATIM)
+add_custom_target(page_script DEPENDS ${PAGE_SCRIPT} ${PAGE_HEAD_SCRIPT})
 add_executable(kvelin src/platform/web/web_main.cpp)
 # wasm-ld finds symbols in any archive of the line, whatever the order.
 target_link_libraries(kvelin PRIVATE
@@ -91,11 +99,11 @@ foreach(pair "${KVELIN_HOST_BUILD}/game/HELP.TXT:HELP.TXT"
   list(APPEND SITE_FILES ${SITE_DIR}/${dst})
 endforeach()
 # The page carries the program's size, for its loading bar (a server that compresses it sends
-# another length).
+# another length), and the script of its head.
 add_custom_command(OUTPUT ${SITE_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -DIN=${WEB_PAGE_DIR}/index.html -DOUT=${SITE_DIR}/index.html
-          -DWASM=${SITE_DIR}/kvelin.wasm -P ${CMAKE_SOURCE_DIR}/src/platform/web/site_page.cmake
-  DEPENDS ${WEB_PAGE_DIR}/index.html kvelin ${CMAKE_SOURCE_DIR}/src/platform/web/site_page.cmake
+          -DWASM=${SITE_DIR}/kvelin.wasm -DHEAD=${PAGE_HEAD_SCRIPT} -P ${CMAKE_SOURCE_DIR}/src/platform/web/site_page.cmake
+  DEPENDS ${WEB_PAGE_DIR}/index.html kvelin ${PAGE_HEAD_SCRIPT} ${CMAKE_SOURCE_DIR}/src/platform/web/site_page.cmake
   COMMENT "Site: index.html")
 list(APPEND SITE_FILES ${SITE_DIR}/index.html)
 # The service worker caches every file of the site, under a name that their contents make.

@@ -1,9 +1,10 @@
 // The page's lifetime, and its start: loading and what keeps a run from starting, a run started and restarted, the page's buttons, leaving the page, one tab at a time.
 // The page's parts are set up in this order (their listeners are the page's in this order too);
 // this one, the last, starts the first run.
+import * as page from './state.js';
 import { LOCK_NAME } from './facts.js';
 import { tabLocks } from './tab_lock.js';
-import * as page from './state.js';
+import { askLock, requestProgram } from './first_asks.js';
 import './inspect.js';
 import { canvas, forgetShownPicture, snapshot, toggleFullScreen } from './picture.js';
 import './reader.js';
@@ -25,9 +26,10 @@ const restartButton = document.getElementById('restart');
 
 // Asked for before the page sets itself up, as the browser takes a while to answer each on
 // threads of its own: the game directory's lock for the first run (startWithLock), which the
-// page itself asks for as it is read (index.html), and the directory's database, which opening
-// does not read.
-const firstLock = window.kvelinFirstLock || (tabLocks ? askLock() : null);
+// page itself asks for as it is read where the browser has Web Locks (page_head.js), and the
+// directory's database, which opening does not read.
+const askTabLock = () => askLock(tabLocks);
+const firstLock = window.kvelinFirstLock || (tabLocks ? askTabLock() : null);
 delete window.kvelinFirstLock;
 let openedStore = typeof indexedDB !== 'undefined' && indexedDB ? openGameStore() : null;
 // The program is compiled as it comes (fetchProgram), from here on, while the page makes its way
@@ -35,19 +37,6 @@ let openedStore = typeof indexedDB !== 'undefined' && indexedDB ? openGameStore(
 let programModule = null;
 let programCompiled = false;  // the program is compiled: a start shows no loading bar
 if (typeof WebAssembly === 'object') fetchProgram();
-
-// Asks for the game directory's lock if it is free: a promise of { lock, release } (lock null when
-// another tab holds it; release lets go of one held), or of null when the browser would not answer.
-// The page asks the same way as it is read (index.html).
-function askLock() {
-  page.milestone('lock-asked');
-  return new Promise((answer) => {
-    tabLocks.request(LOCK_NAME, { ifAvailable: true }, (lock) => new Promise((release) => {
-      page.milestone('lock');
-      answer({ lock: lock, release: release });
-    })).catch(() => answer(null));
-  });
-}
 
 // ---- loading ----
 class LoadError extends Error {}
@@ -66,7 +55,7 @@ function fetchProgram() {
     try {
       const early = window.kvelinProgramRequest;
       delete window.kvelinProgramRequest;
-      response = await (early || fetch('kvelin.wasm', { credentials: 'same-origin' }));
+      response = await (early || requestProgram());
       page.milestone('wasm-response');
     } catch (e) {
       throw new LoadError('Hru se nepodařilo načíst: spojení se serverem se přerušilo. ' + RELOAD_HINT);
@@ -269,7 +258,7 @@ function startWithLock(asked = null) {
     start();
     return;
   }
-  (asked || askLock()).then((answer) => {
+  (asked || askTabLock()).then((answer) => {
     if (!answer) {
       start();
       return;
