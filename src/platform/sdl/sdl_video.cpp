@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/display/area_placement.h"
 #include "platform/graph.h"
 #include "platform/graph/graph_draw.h"
 #include "platform/graph/graph_state.h"

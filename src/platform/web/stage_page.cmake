@@ -19,11 +19,17 @@ list(JOIN names ", " names)
 set(text "// What the page and the backend both know, written by the build from the backend's headers.\n")
 # (Pure: a bundle that names no event leaves the table out.)
 string(APPEND text "// What the page queues for the program (web_events.h).\nexport const EVENT = /* @__PURE__ */ Object.freeze({ ${names} });\n")
-# Each constant kPageX of the headers as X in capitals, its words apart (kPageGameDir as
-# GAME_DIR); the picture's kPageWidth and kPageHeight as PAGE_WIDTH and PAGE_HEIGHT.
+# Each constant kPageX of the web backend's headers as X in capitals, its words apart
+# (kPageGameDir as GAME_DIR); of the graphics library's state only the page's kPageWidth and
+# kPageHeight, as PAGE_WIDTH and PAGE_HEIGHT.
 foreach(header IN LISTS FACTS)
   get_filename_component(from ${header} NAME)
-  file(STRINGS ${header} lines REGEX "^constexpr [a-z ]+[*]? ?kPage[A-Za-z]+ = [^;]+;")
+  if(from MATCHES "^web_")
+    set(wanted "kPage[A-Za-z]+")
+  else()
+    set(wanted "kPage(Width|Height)")
+  endif()
+  file(STRINGS ${header} lines REGEX "^constexpr [a-z ]+[*]? ?${wanted} = [^;]+;")
   foreach(line IN LISTS lines)
     string(REGEX MATCH "kPage([A-Za-z]+) = ([^;]+);" _ "${line}")
     set(value "${CMAKE_MATCH_2}")
