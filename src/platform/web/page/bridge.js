@@ -16,7 +16,7 @@
 //   hasSwitch(name)                   whether the address carries ?name (web_main.cpp)
 //   storageOpen(dir)                  loads the game directory into memory: a promise of success (web_storage.cpp; storage.js adds it)
 //   gameFileName(path)                the name in the game directory of the program's file at path, or "" (web_storage.cpp; storage.js)
-//   storageWait(name, erased)         the file was written while it stays open, or erased: it goes with the next save (web_storage.cpp; storage.js)
+//   storageWait(name, erased)         the file was created or written while it stays open, or erased: it goes with the next save (web_storage.cpp; storage.js)
 //   storageSaveAndWake(wakeUp, name)  stores the file (or, for "", nothing of its own) and what waits, then wakeUp(1 or 0) (web_storage.cpp; storage.js)
 //   storageFlushNow(name)             the same at once, without waiting for the answer, for a closing page (web_storage.cpp; storage.js)
 //   suspended()                       the suspend handler has run: the files hold what the break would save (web_machine.cpp)

@@ -94,7 +94,7 @@ const storageMethods = {
       return '';  // no such folder
     }
   },
-  // The file NAME was written while it stays open, or erased (ERASED): it goes with the next save.
+  // The file NAME was created or written while it stays open, or erased (ERASED): it goes with the next save.
   storageWait(name, erased) { this.waiting.set(name, erased ? 'erase' : 'write'); },
   // A save of the file NAME ("" for none) and of what waits, that the program waits for; the page
   // closing ends the wait with a save at once.
