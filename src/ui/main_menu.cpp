@@ -9,7 +9,6 @@
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "platform/speaker.h"
 #include "platform/timer.h"
 #include "scores/highscore.h"
 #include "settings/settings_file.h"
