@@ -5,7 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/graph.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/picture_changes.h"
 
 const uint32_t kEgaColours[16] = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,

@@ -19,8 +19,8 @@ bool SdlAnswerInfoSwitch(int argc, char** argv);
 // The window's pixel under a pointer position in window coordinates, as a page pixel
 // (the scale and the bars undone, clamped to the page).
 void SdlWindowToPage(int wx, int wy, int& px, int& py);
-// Puts the latest frame on the screen if the wait has budgetUs to spare for it (or is idle).
-void SdlPresentPending(uint64_t budgetUs, bool idle);
+// A frame waits to go out (one taken and not yet presented, or the last one to be shown again).
+bool SdlFramePending();
 // Shows the last frame again at the next wait with room for it (the window was exposed or resized).
 void SdlRepresent();
 // Connects to the display ahead of need (once; later calls do nothing), so that opening the

@@ -20,6 +20,7 @@ constexpr int kAreaW = 640;  // the screen area: the page, and the text screen c
 constexpr int kAreaH = 480;
 
 int videoState = 0;  // 0 not tried yet, 1 usable, -1 none
+bool screenUp = false;  // from InitGraph to CloseGraph
 SDL_Window* window = nullptr;
 bool windowReady = false;           // the window and its surface exist
 int shownHeight = 0;                 // the last frame's rows: 480 (graphics) or 400 (text)
@@ -283,6 +284,9 @@ void SdlVideoPrepare() {
 }
 
 void BkVideoOpen() {
+    // The program has been told there is a screen: it is up until CloseGraph, though the window
+    // may fail to open.
+    screenUp = true;
     SdlStartDevices();
     if (window || videoState <= 0) return;
     SDL_BENCH_STEP("open");
@@ -339,6 +343,7 @@ void BkVideoOpen() {
 }
 
 void BkVideoClose() {
+    screenUp = false;
     CloseWindow();
     SDL_ShowCursor(SDL_ENABLE);
     hostPointerShown = hostPointerWanted = true;
@@ -394,22 +399,26 @@ void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* p
     framePending = true;
 }
 
-void SdlPresentPending(uint64_t budgetUs, bool idle) {
+void BkPresentFrame(uint64_t roomUs) {
     // A frame goes out when the wait has room for it, so that a short Delay (and the tone
     // that it times) is not stretched by a slow display; a wait for the user always has room.
     // A display slower than the refresh still shows every few refreshes, but never in the
     // middle of a tone: that would stretch the tone by the whole cost of the present.
-    constexpr uint64_t kLongestHoldUs = 50000;
+    constexpr uint64_t kLongestFrameHoldUs = 50000;
+    // The last stretch of a timed wait is slept precisely: no present fits there.
+    constexpr uint64_t kFineUs = 2000;
     if (!framePending || !windowReady) return;
-    // A present's cost is only an estimate: one that runs over its budget while a tone
-    // sounds would stretch the tone, so a sounding speaker holds the frame back.
-    if (idle) {
+    if (roomUs == kAnyRoom) {
         UploadAndPresent();
         return;
     }
-    if (SdlSpeakerSounding()) return;
-    if (double(budgetUs) >= presentCostUs || BkNowUs() - pendingSinceUs >= kLongestHoldUs) UploadAndPresent();
+    // A present's cost is only an estimate: one that runs over its room while a tone sounds
+    // would stretch the tone, so a sounding speaker holds the frame back.
+    if (roomUs <= kFineUs || SdlSpeakerSounding()) return;
+    if (double(roomUs) >= presentCostUs || BkNowUs() - pendingSinceUs >= kLongestFrameHoldUs) UploadAndPresent();
 }
+
+bool SdlFramePending() { return framePending && windowReady; }
 
 void SdlRepresent() {
     // The picture goes out again as a frame of its own at the next wait with room for it: an
@@ -425,6 +434,8 @@ void SdlRepresent() {
 }
 
 bool SdlWindowOpen() { return window != nullptr; }
+
+bool BkScreenUp() { return screenUp; }
 
 void SdlWindowResized() {
     CapWindowSize();

@@ -7,6 +7,7 @@
 #include "platform/backend.h"
 #include "platform/input/gamepad.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/pacing.h"
 #include "platform/sim/sim_state.h"
 
 uint64_t simNowUs = 0;
@@ -58,7 +59,11 @@ void BkPollInput() {
 // The simulated PC has nothing that is slow to get ready.
 void BkLongPause(uint64_t) {}
 
-void BkWait(uint64_t untilUs, bool idle) {
+namespace {
+
+// A wait: to untilUs, the script run at its idle points (a wait for the user's) or as its own
+// waits run out.
+void WaitUntil(uint64_t untilUs, bool idle) {
     CountSpin();
     // The program's time is the host's less the steps back: its wait ends once the host's
     // reading has caught up with its end (at once, when the held clock is there already).
@@ -91,3 +96,11 @@ void BkWait(uint64_t untilUs, bool idle) {
         if (nextWake() == wake && wake <= simNowUs) return;  // nothing more can happen in this wait
     }
 }
+
+}  // namespace
+
+void BkWait(uint64_t untilUs) { WaitUntil(untilUs, false); }
+
+// Waking costs no real time here: the wait ends at the refresh, where the pacing looks at the
+// screen again, whatever its deadline; a pad's repeat still goes in at the moment it is due.
+void BkWaitForUser(uint64_t refreshUs, uint64_t) { WaitUntil(refreshUs, true); }

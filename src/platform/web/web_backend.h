@@ -13,8 +13,6 @@
 double WebClockOriginMs();
 // Tells the page where the program's clock starts (once, before the program's entry).
 void WebMachineStart();
-// Ends the run for good: the page shows the end with its exit code; never returns.
-[[noreturn]] void WebEndRun(int code);
 
 // ---- input (web_input.cpp) ----
 // Takes in every event that the page has queued; true when one of them was input that a
@@ -28,11 +26,6 @@ bool WebTakeSuspend();
 bool WebPadEvent(const char* what, int pad, int b, int c);
 // A turn of the program: the page looks at its pads now if a look is due (before events are taken).
 void WebPadTurn();
-
-// ---- the screen (web_devices.cpp) ----
-// While graphics are off the page shows the text screen (the start-up lines, the farewell
-// lines, a run-time error report): shows it now if it changed since last shown (or always).
-void WebPresentTextScreen(bool force);
 
 // ---- storage (web_storage.cpp) ----
 // Mounts the game directory on the browser's storage, loads what it holds, copies in the data

@@ -10,6 +10,7 @@
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/pacing.h"
 #include "platform/machine/machine_reset.h"
 #include "platform/mouse.h"
 #include "platform/sim/sim.h"
@@ -133,16 +134,16 @@ TEST_F(Pacing, ATonesSwitchesKeepToItsDelayThroughShortHoldUps) {
     };
     for (const Case& c : cases) {
         const uint64_t on = SpeakerSwitchTimeUs();
-        BkWait(BkNowUs() + c.before, false);
+        BkWait(BkNowUs() + c.before);
         Delay(5);
-        BkWait(BkNowUs() + c.after, false);
+        BkWait(BkNowUs() + c.after);
         const uint64_t off = SpeakerSwitchTimeUs();
         EXPECT_EQ(off - on, c.heard) << "held up " << c.before << " and " << c.after << " us";
         // The next switch, after work of its own, comes when it really comes: a tone started
         // there is not moved back onto the end of the last one.
-        BkWait(BkNowUs() + 300, false);
+        BkWait(BkNowUs() + 300);
         EXPECT_EQ(SpeakerSwitchTimeUs(), BkNowUs());
-        BkWait(BkNowUs() + 20000, false);
+        BkWait(BkNowUs() + 20000);
     }
 }
 
@@ -161,7 +162,7 @@ TEST_F(Pacing, DelaysInARowAfterASwitchEachTakeTheirTime) {
         for (int i = 0; i < c.times; ++i) Delay(c.ms);
         EXPECT_EQ(BkNowUs() - from, static_cast<uint64_t>(c.ms) * c.times * 1000) << c.ms << " ms x " << c.times;
         NoSound();
-        BkWait(BkNowUs() + 20000, false);
+        BkWait(BkNowUs() + 20000);
     }
 }
 
