@@ -8,6 +8,7 @@
 #include "platform/input/gamepad.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/pacing.h"
+#include "platform/sim/sim.h"
 #include "platform/sim/sim_state.h"
 
 uint64_t simNowUs = 0;
@@ -18,6 +19,7 @@ namespace {
 constexpr uint64_t kSpinLimit = 2000000;  // calls without the clock moving before we call it a hang
 uint64_t spinClock = 0;
 uint64_t spinCalls = 0;
+SimUserWait lastUserWait;  // what the pacing asked of the last wait for the user
 
 std::string Ms(uint64_t us) { return std::to_string(us / 1000); }
 
@@ -46,6 +48,7 @@ void SimClockReset() {
     simClockBackUs = 0;
     spinClock = 0;
     spinCalls = 0;
+    lastUserWait = SimUserWait{};
 }
 
 // The host's reading is the virtual clock less the script's steps back.
@@ -103,4 +106,9 @@ void BkWait(uint64_t untilUs) { WaitUntil(untilUs, false); }
 
 // Waking costs no real time here: the wait ends at the refresh, where the pacing looks at the
 // screen again, whatever its deadline; a pad's repeat still goes in at the moment it is due.
-void BkWaitForUser(uint64_t refreshUs, uint64_t) { WaitUntil(refreshUs, true); }
+void BkWaitForUser(uint64_t refreshUs, uint64_t latestUs) {
+    lastUserWait = SimUserWait{lastUserWait.count + 1, refreshUs, latestUs};
+    WaitUntil(refreshUs, true);
+}
+
+SimUserWait SimLastUserWaitForTests() { return lastUserWait; }
