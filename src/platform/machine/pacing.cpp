@@ -3,11 +3,11 @@
 // A picture goes out at most once per 60 Hz refresh. A waiting turn of a polling loop shows
 // what changed, or else idles until the next refresh or the next input; Delay shows changes at
 // refresh times; a cleared viewport waits for the refresh and shows the picture as it stands.
+#include "platform/machine/pacing.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-
-#include "platform/machine/pacing.h"
 
 #include "platform/backend.h"
 #include "platform/console/textscreen.h"
