@@ -36,6 +36,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/display/area_placement.h"
 #include "platform/sdl/sdl_scaling.h"
 #include "real/support/cpu_wait.h"
 #include "real/support/tone_analysis.h"

@@ -1,22 +1,27 @@
 // The graphics library's state: the page, the drawing settings, the error, and their defaults.
 #include "platform/graph/graph_state.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/backend.h"
 #include "platform/graph.h"
 #include "platform/machine/picture_changes.h"
 
-const uint32_t kEgaColours[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
+namespace {
 
-GraphPage graphPage = {
-    {},
-    {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF},
-};
+// The page as the program finds it: black, in the 16 colours. Made by the compiler, so the page
+// is ready before any code runs.
+constexpr GraphPage InitialPage() {
+    GraphPage page{};
+    std::copy(std::begin(kEgaColours), std::end(kEgaColours), page.palette);
+    return page;
+}
+
+}  // namespace
+
+constinit GraphPage graphPage = InitialPage();
 GraphSettings graphSettings;
 bool graphInitialised = false;
 int graphLastError = grOk;

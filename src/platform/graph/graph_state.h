@@ -7,8 +7,11 @@
 constexpr int kPageWidth = 640;
 constexpr int kPageHeight = 480;
 
-// The 16 EGA/VGA colours as 0xRRGGBB.
-extern const uint32_t kEgaColours[16];
+// The 16 EGA/VGA colours as 0xRRGGBB: what the page starts with, and what the text screen shows.
+inline constexpr uint32_t kEgaColours[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
 
 struct GraphSettings {
     int color = 15;

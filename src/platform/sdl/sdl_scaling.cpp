@@ -1,4 +1,4 @@
-// The window's picture between whole scales: the 4:3 rectangle that fits, and sharp resampling into it.
+// The window's picture between whole scales: sharp resampling into the place that the picture is given.
 #include "platform/sdl/sdl_scaling.h"
 
 #include <algorithm>
@@ -7,38 +7,9 @@
 
 namespace {
 
-constexpr int kAreaW = 640;
-constexpr int kAreaH = 480;
-
 int64_t CeilDiv(int64_t a, int64_t b) { return a >= 0 ? (a + b - 1) / b : -((-a) / b); }
 
 }  // namespace
-
-AreaPlacement PlaceArea(int outW, int outH, bool wholeScalesOnly) {
-    AreaPlacement p;
-    if (outW <= 0 || outH <= 0) return p;
-    // The largest 4:3 rectangle: the whole width, or the whole height.
-    int w = outW, h = outH;
-    if (int64_t(outW) * kAreaH <= int64_t(outH) * kAreaW) {
-        h = static_cast<int>(int64_t(outW) * kAreaH / kAreaW);
-    } else {
-        w = static_cast<int>(int64_t(outH) * kAreaW / kAreaH);
-    }
-    const int fits = std::min(outW / kAreaW, outH / kAreaH);
-    // A whole scale that leaves at most a pixel of the rectangle unused fills it.
-    if (fits >= 1 && (wholeScalesOnly || (w - kAreaW * fits <= 1 && h - kAreaH * fits <= 1))) {
-        w = kAreaW * fits;
-        h = kAreaH * fits;
-        p.whole = fits;
-    } else {
-        p.whole = 0;
-    }
-    p.w = std::max(1, w);
-    p.h = std::max(1, h);
-    p.x = (outW - p.w) / 2;
-    p.y = (outH - p.h) / 2;
-    return p;
-}
 
 AxisSamples SampleAxis(int source, int target) {
     AxisSamples s;

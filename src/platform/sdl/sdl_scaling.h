@@ -1,20 +1,8 @@
-// Where the window shows the 640 x 480 screen area and how it resamples it: plain arithmetic, no SDL.
+// How the window resamples the 640 x 480 screen area into its place (area_placement.h): plain arithmetic, no SDL.
 #pragma once
 
 #include <cstdint>
 #include <vector>
-
-// The picture's rectangle in the window's pixels (black bars around it).
-struct AreaPlacement {
-    int x = 0, y = 0;
-    int w = 640, h = 480;
-    int whole = 1;  // the whole factor when the picture is the area scaled by one, else 0
-};
-
-// The largest 4:3 rectangle that fits outW x outH, centred, shown at a whole scale where one
-// fills it (to a pixel); with wholeScalesOnly, the largest whole scale that fits instead (a
-// window smaller than the area still gets the area made smaller).
-AreaPlacement PlaceArea(int outW, int outH, bool wholeScalesOnly);
 
 // One axis of the resampling, sharp as a picture first enlarged by the next whole factor and
 // then smoothed down to the target: output pixel i shows source pixel first[i], mixed towards

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/display/area_placement.h"
 #include "platform/sdl/sdl_scaling.h"
 
 constexpr int kAreaW = 640;  // the screen area: the page, and the text screen centred in it

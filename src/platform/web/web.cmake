@@ -19,7 +19,7 @@ kv_library(kv_confont ${HOST_GEN}/console_font.cpp)
 target_link_libraries(kv_platform PUBLIC kv_confont)
 
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS src/platform/web/*.cpp)
-list(FILTER WEB_SOURCES EXCLUDE REGEX "web_main\\.cpp$")
+list(FILTER WEB_SOURCES EXCLUDE REGEX "(web_main|web_area_placement)\\.cpp$")
 kv_library(kv_backend_web ${WEB_SOURCES})
 
 set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/src/platform/web/page)
@@ -27,6 +27,33 @@ set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/src/platform/web/page)
 set(PAGE_PARTS tab_lock common inspect picture reader speaker storage session input gamepad notes bar offline install volume transfer lifetime)
 list(TRANSFORM PAGE_PARTS PREPEND ${WEB_PAGE_DIR}/)
 list(TRANSFORM PAGE_PARTS APPEND .js)
+# Where the picture lies is the window's rule (src/platform/display), compiled into a module of its
+# own (no runtime, one page of memory) that the page's script carries ahead of picture.js and
+# compiles as it starts: the canvas has its place before the program has come.
+add_executable(area_placement src/platform/display/area_placement.cpp src/platform/web/web_area_placement.cpp)
+target_include_directories(area_placement PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(area_placement PRIVATE -O2 -flto -fno-exceptions -fno-rtti)
+target_link_options(area_placement PRIVATE -O2 -flto --no-entry -sSTANDALONE_WASM -sTOTAL_STACK=1024
+  -sINITIAL_MEMORY=65536 -sSUPPORT_ERRNO=0 "-sEXPORTED_FUNCTIONS=[]")
+set_target_properties(area_placement PROPERTIES SUFFIX ".wasm")
+# Only its function and its memory are kept of what the linker exports (binaryen's metadce drops
+# the stack's helpers and the table, which the page never calls): 329 bytes, not 481.
+find_program(WASM_METADCE wasm-metadce REQUIRED)
+find_program(NODE_EXECUTABLE node REQUIRED)
+set(AREA_PLACEMENT_ROOTS ${CMAKE_BINARY_DIR}/area_placement_roots.json)
+file(WRITE ${AREA_PLACEMENT_ROOTS} "[{\"name\": \"place\", \"export\": \"place\", \"root\": true},
+ {\"name\": \"memory\", \"export\": \"memory\", \"root\": true}]\n")
+set(AREA_PLACEMENT_JS ${CMAKE_BINARY_DIR}/area_placement.js)
+add_custom_command(OUTPUT ${AREA_PLACEMENT_JS}
+  COMMAND ${WASM_METADCE} $<TARGET_FILE:area_placement> --graph-file ${AREA_PLACEMENT_ROOTS}
+          -o ${CMAKE_BINARY_DIR}/area_placement.kept.wasm
+  COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/src/platform/web/embed_wasm.cjs ${CMAKE_BINARY_DIR}/area_placement.kept.wasm
+          ${AREA_PLACEMENT_JS} AREA_PLACEMENT_WASM
+          "Where the picture lies in an area of device pixels: src/platform/display/area_placement.cpp, compiled by the build."
+  DEPENDS area_placement ${CMAKE_SOURCE_DIR}/src/platform/web/embed_wasm.cjs
+  COMMENT "Page script: the picture's placement" VERBATIM)
+list(FIND PAGE_PARTS ${WEB_PAGE_DIR}/picture.js PICTURE_PART)
+list(INSERT PAGE_PARTS ${PICTURE_PART} ${AREA_PLACEMENT_JS})
 set(PAGE_SCRIPT ${CMAKE_BINARY_DIR}/kvelin-page.js)
 set(PAGE_EVENTS ${CMAKE_SOURCE_DIR}/src/platform/web/web_events.h)
 add_custom_command(OUTPUT ${PAGE_SCRIPT}

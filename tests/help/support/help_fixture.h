@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/graph/graph_state.h"
 #include "support/sim_run.h"
 
-// The 16 colours as the screenshots show them (0xRRGGBB).
-extern const uint32_t kShotColour[16];
+// The 16 colours as the screenshots show them (0xRRGGBB): the ones the program's page starts with.
+inline constexpr const auto& kShotColour = kEgaColours;
 
 // Lines joined with CR LF after each, as an editor would save them.
 std::string CrLf(const std::vector<std::string>& lines);

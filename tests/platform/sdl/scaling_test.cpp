@@ -1,4 +1,4 @@
-// The window's picture: where the area lands at each window size, how sharp its resampling is, and where a click lands.
+// The window's picture: how sharp its resampling is, and where a click lands (where it lies: area_placement_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,41 +13,6 @@
 namespace {
 
 std::string Size(int w, int h) { return std::to_string(w) + " x " + std::to_string(h); }
-
-TEST(WindowScaling, ThePictureIsTheLargest4By3RectangleWholeWhereOneFills) {
-    struct Case {
-        int outW, outH;
-        bool wholeOnly;
-        AreaPlacement want;
-    };
-    const Case cases[] = {
-        // The sizes the window opens at, and a whole scale on a screen that fits it exactly.
-        {640, 480, false, {0, 0, 640, 480, 1}},
-        {1280, 960, false, {0, 0, 1280, 960, 2}},
-        {1921, 1441, false, {0, 0, 1920, 1440, 3}},  // a pixel over is still the whole scale
-        // Full screen on a 1366 x 768 laptop, a maximised window on 1920 x 1080, a tall one.
-        {1366, 768, false, {171, 0, 1024, 768, 0}},
-        {1920, 1080, false, {240, 0, 1440, 1080, 0}},
-        {1920, 1017, false, {282, 0, 1356, 1017, 0}},
-        {800, 1000, false, {0, 200, 800, 600, 0}},
-        // Smaller than the area: made smaller, also for whole scales.
-        {320, 240, false, {0, 0, 320, 240, 0}},
-        {500, 480, true, {0, 52, 500, 375, 0}},
-        // Whole scales only: the largest that fits, centred.
-        {1366, 768, true, {363, 144, 640, 480, 1}},
-        {1920, 1080, true, {320, 60, 1280, 960, 2}},
-        {2000, 1500, true, {40, 30, 1920, 1440, 3}},
-    };
-    for (const Case& c : cases) {
-        AreaPlacement p = PlaceArea(c.outW, c.outH, c.wholeOnly);
-        std::string what = Size(c.outW, c.outH) + (c.wholeOnly ? " whole" : "");
-        EXPECT_EQ(p.x, c.want.x) << what;
-        EXPECT_EQ(p.y, c.want.y) << what;
-        EXPECT_EQ(p.w, c.want.w) << what;
-        EXPECT_EQ(p.h, c.want.h) << what;
-        EXPECT_EQ(p.whole, c.want.whole) << what;
-    }
-}
 
 // Targets across the scales a window meets, whole ones among them.
 const int kTargets[] = {320, 500, 640, 800, 1024, 1099, 1280, 1356, 1440, 1920, 2560, 3000};

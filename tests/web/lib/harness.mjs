@@ -11,6 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { readPng, writePng } from './png.mjs';
 import { simulate } from './sim.mjs';
+import { placementRow, PLACEMENT_TABLE } from '../../platform/display/area_placements.mjs';
 import { launchChromium, launchFirefox, puppeteerTab } from './engine_puppeteer.mjs';
 import { launchWebKit, webkitTab, ERROR_RECORDER } from './engine_webkit.mjs';
 
@@ -130,14 +131,13 @@ const hashExpr = (seen) => `(async () => {
   return { width: f.width, height: f.height, frames, hash: Array.from(d, (b) => b.toString(16).padStart(2, '0')).join('') };
 })()`;
 
-// Where the page's 640 x 480 picture lies in an area of W x H screen pixels: the largest 4:3
-// rectangle, centred; a whole scale where one fills it exactly, or where only whole ones are
-// asked for (WHOLE) and one fits.
+// Where the page's 640 x 480 picture lies in an area of W x H screen pixels, with only whole scales
+// asked for (WHOLE) or not: the row of the table worked out by hand, which the window's test reads too.
 export function pictureRect(w, h, whole = false) {
-  const fit = Math.min(w / 640, h / 480);
-  const scale = whole && fit >= 1 ? Math.floor(fit) : fit;
-  const pw = Math.min(w, Math.round(640 * scale)), ph = Math.min(h, Math.round(480 * scale));
-  return { x: (w - pw) >> 1, y: (h - ph) >> 1, w: pw, h: ph };
+  const row = placementRow(w, h, whole);
+  if (!row) fail(`an area of ${w} x ${h} screen pixels${whole ? ' (whole scales)' : ''} has no row in ${PLACEMENT_TABLE}: work out where the picture lies there and add it`);
+  const { x, y, w: pw, h: ph } = row.want;
+  return { x, y, w: pw, h: ph };
 }
 
 // Where two pictures differ: null when they are the same.

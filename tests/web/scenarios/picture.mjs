@@ -5,7 +5,8 @@
 // ?scale=whole keeps whole scales; the key bar right under the picture on a phone upright; the host
 // pointer hidden over the canvas while the program has a mouse; the pointer undone to the screen
 // pixel at scales between whole ones (the first screen pixel of a page pixel is that page pixel,
-// the one before it its neighbour).
+// the one before it its neighbour). Where the picture lies in each area is the row of the table
+// worked out by hand that the window's test reads too (tests/platform/display/area_placements.txt).
 import fs from 'node:fs';
 import path from 'node:path';
 import { run, ok, fail, pictureRect } from '../lib/harness.mjs';
@@ -77,6 +78,8 @@ const SCREENS = [
   { name: 'laptop 1280 x 800', width: 1280, height: 800, dpr: 1 },
   { name: 'laptop 1366 x 768', width: 1366, height: 768, dpr: 1 },
   { name: 'maximised browser 1920 x 960', width: 1920, height: 960, dpr: 1 },
+  // An area a pixel over twice the picture: the whole scale, as in the window, not 2.0016 and blended.
+  { name: 'browser 1281 x 999, a pixel over the scale of 2', width: 1281, height: 999, dpr: 1 },
   { name: 'laptop 1280 x 800 at pixel ratio 2', width: 1280, height: 800, dpr: 2 },
   { name: 'laptop 1366 x 768 at 150 %', width: 1366, height: 768, dpr: 1.5 },
   { name: 'laptop 1280 x 800 zoomed to 125 %', width: 1024, height: 640, dpr: 1.25 },

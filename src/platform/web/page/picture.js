@@ -140,18 +140,22 @@ source.height = PAGE_H;
 const source2d = source.getContext('2d', { alpha: false });
 // Whole scales only, for those who want them (?scale=whole): the largest that fits, bars around.
 const wholeScalesOnly = new URLSearchParams(location.search).get('scale') === 'whole';
-// Where the picture lies in the area, in device pixels: the largest 4:3 rectangle in it, and the
-// whole factor k that the canvas holds the page at.
-const view = { x: 0, y: 0, w: PAGE_W, h: PAGE_H, scale: 1, k: 1 };
+// Where the picture lies in the area, in device pixels, and the whole factor k that the canvas
+// holds the page at.
+const view = { x: 0, y: 0, w: PAGE_W, h: PAGE_H, k: 1 };
 
-// The largest 4:3 rectangle that fits W x H device pixels, centred: a whole scale where one fills
-// it exactly (or where only whole ones are wanted), any other scale where none does.
+// The window's own rule of where the picture lies (the largest 4:3 rectangle, a whole scale where
+// one fills it to a pixel, or where only whole ones are wanted), compiled from its C++ into a module
+// of a few hundred bytes that is compiled here as the script starts: the canvas has its place before
+// the program has come, and keeps it between runs. A browser without WebAssembly is told that it is
+// too old on the picture's place, which covers the canvas.
+const placement = typeof WebAssembly === 'object'
+  ? new WebAssembly.Instance(new WebAssembly.Module(Uint8Array.from(atob(AREA_PLACEMENT_WASM), (c) => c.charCodeAt(0)))).exports
+  : null;
 function fitPicture(width, height) {
-  const fit = Math.min(width / PAGE_W, height / PAGE_H);
-  let scale = wholeScalesOnly && fit >= 1 ? Math.floor(fit) : fit;
-  const w = Math.min(width, Math.round(PAGE_W * scale)), h = Math.min(height, Math.round(PAGE_H * scale));
-  if (w === PAGE_W * Math.round(scale) && h === PAGE_H * Math.round(scale)) scale = Math.round(scale);
-  return { x: (width - w) >> 1, y: (height - h) >> 1, w, h, scale, k: Math.max(1, Math.ceil(scale - 1e-9)) };
+  const [x, y, w, h, whole] = new Int32Array(placement.memory.buffer, placement.place(width, height, wholeScalesOnly ? 1 : 0), 5);
+  // Between whole scales the canvas holds the page at the next whole factor.
+  return { x, y, w, h, k: whole || Math.ceil(Math.max(w / PAGE_W, h / PAGE_H)) };
 }
 
 // Sharp scaling: the canvas holds the page scaled up by the next whole factor k, every pixel
@@ -172,7 +176,7 @@ function drawRows(y, n) {
 // The area's size in device pixels (the browser's zoom and the screen's pixel ratio included):
 // the picture is fitted into it and the canvas put there, its edges on the screen's pixels.
 function placePicture(width, height) {
-  if (width < 1 || height < 1) return;
+  if (width < 1 || height < 1 || !placement) return;
   const dpr = window.devicePixelRatio || 1;
   Object.assign(view, fitPicture(width, height));
   if (canvas.width !== PAGE_W * view.k || canvas.height !== PAGE_H * view.k) {
