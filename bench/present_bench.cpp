@@ -16,7 +16,6 @@
 #include "platform/graph.h"
 #include "platform/graph/graph_draw.h"
 #include "platform/graph/graph_state.h"
-#include "platform/machine/machine.h"
 #include "platform/machine/pacing.h"
 #include "platform/mouse.h"
 #include "platform/sdl/sdl_backend.h"

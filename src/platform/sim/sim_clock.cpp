@@ -6,7 +6,6 @@
 
 #include "platform/backend.h"
 #include "platform/input/gamepad.h"
-#include "platform/machine/machine.h"
 #include "platform/machine/pacing.h"
 #include "platform/sim/sim.h"
 #include "platform/sim/sim_state.h"

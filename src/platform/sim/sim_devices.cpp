@@ -7,7 +7,6 @@
 
 #include "platform/backend.h"
 #include "platform/input/mousedrv.h"
-#include "platform/machine/machine.h"
 #include "platform/sim/sim_state.h"
 
 namespace {

@@ -10,7 +10,6 @@
 
 #include "platform/backend.h"
 #include "platform/dosfiles.h"
-#include "platform/machine/machine.h"
 #include "platform/machine/pacing.h"
 #include "platform/reader/announcements.h"
 #include "platform/sim/sim.h"

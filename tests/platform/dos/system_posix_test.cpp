@@ -8,7 +8,6 @@
 
 #include "platform/host/signals.h"
 #include "platform/machine/machine.h"
-#include "platform/machine/pacing.h"
 #include "platform/system.h"
 #include "temp_dir_fixture.h"
 

@@ -10,7 +10,6 @@
 #include "platform/dosfiles.h"
 #include "platform/host/memory.h"
 #include "platform/machine/machine.h"
-#include "platform/machine/pacing.h"
 #include "platform/sim/sim.h"
 #include "platform/sim/sim_state.h"
 #include "temp_dir_fixture.h"

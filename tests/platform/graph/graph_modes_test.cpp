@@ -11,7 +11,6 @@
 #include "platform/backend.h"
 #include "platform/graph/graph_draw.h"
 #include "platform/graph/graph_driver.h"
-#include "platform/machine/machine.h"
 #include "platform/machine/pacing.h"
 #include "platform/sim/sim_state.h"
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/machine/machine.h"
-#include "platform/machine/pacing.h"
 #include "platform/machine/machine_reset.h"
 
 namespace {

@@ -12,7 +12,6 @@
 #include "platform/backend.h"
 #include "platform/dosfiles.h"
 #include "platform/graph/graph_state.h"
-#include "platform/machine/machine.h"
 #include "platform/machine/pacing.h"
 #include "platform/sim/sim.h"
 #include "platform/sim/sim_state.h"

@@ -6,7 +6,6 @@
 
 #include "platform/backend.h"
 #include "platform/machine/machine.h"
-#include "platform/machine/pacing.h"
 #include "platform/sim/sim.h"
 #include "support/sim_run.h"
 
