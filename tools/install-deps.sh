@@ -13,9 +13,10 @@ pkgs="$pkgs libxrandr-dev x11-xserver-utils"
 # The snapshot's test on a folder without hard links mounts a FAT image through FUSE.
 pkgs="$pkgs dosfstools fusefat"
 # The web page: emscripten with its prebuilt system libraries, its optimiser, the JavaScript
-# parser that its linker runs under node and the minifier of its script; its tests and figures
-# drive the site in Chromium from node with npm's puppeteer-core (tests/web). `make test` builds the page too, so all are always wanted.
-pkgs="$pkgs emscripten binaryen node-acorn node-terser python3 chromium nodejs"
+# parser that its linker runs under node, the bundler of the page's script modules and the
+# minifier of the script; its tests and figures drive the site in Chromium from node with npm's
+# puppeteer-core (tests/web). `make test` builds the page too, so all are always wanted.
+pkgs="$pkgs emscripten binaryen node-acorn node-terser esbuild python3 chromium nodejs"
 # The page's tests drive it in Firefox and WebKit as well: Firefox ESR through puppeteer over
 # WebDriver BiDi, WebKitGTK's MiniBrowser through its WebDriver on a private X display (xvfb,
 # openbox above), both with their sound going to a PulseAudio server of the test's own.

@@ -68,10 +68,13 @@ void BkHostPointer(bool shown);
 enum class FileOp { Open, Create, Read, Write, Close, Erase, Attr };
 // 0, or the DOS error code that this operation on this file must fail with (the simulated PC's fault injection).
 int BkFileFault(FileOp op, const std::string& name);
-// A file was written and closed, erased or given attributes: the backend makes the change
-// lasting where its disk needs that (the web page's storage). 0, or the DOS error code that
-// the operation then fails with.
-int BkFileSaved(const std::string& name);
+// The file at HOSTPATH (the host's name for it) changed: created or emptied for writing
+// (Create), written while it stays open (Write: the program flushed it, or the run's end wrote
+// it out), written and closed (Close), erased (Erase) or given attributes (Attr). The backend
+// makes the change lasting where its disk needs that (the web page's storage): a Create, Write
+// or Erase with its next lasting change, a Close or Attr at once. 0, or the DOS error code that
+// the operation then fails with (always 0 for Create, Write and Erase).
+int BkFileSaved(FileOp op, const std::string& hostPath);
 
 // ---- memory ----
 void BkMemory(int64_t& available, int64_t& largestBlock);

@@ -45,9 +45,12 @@ struct OpenFileRecord {
     // write that failed on the way means the old file stays.
     Replacement replace;
     bool writeFailed = false;
-    // A file this rewrite created: when the program ends abnormally after a failed write and
-    // nothing has reached the file, it is removed rather than left empty for the next run.
-    std::string createdPath;
+    // Writing: the file under its own name, as the host names it (a rewrite's scratch file
+    // takes that name at the close), which the backend is told of as it changes.
+    std::string hostPath;
+    // The file was created by this rewrite: when the program ends abnormally after a failed
+    // write and nothing has reached the file, it is removed rather than left empty for the next run.
+    bool created = false;
 };
 
 // DOS had a handful of handles for the program; more than this at once is "too many open files".
@@ -97,8 +100,9 @@ long FolderListingsRead();
 int OpenForReading(const std::string& name, int& fd);
 // Creates the file, or for an entry that matches it in any case opens a sibling scratch file
 // that replaces it at close (replace set, else left without a folder), or opens the entry
-// itself truncated where a replacement could not be the same file: 0 and fd, or 3, 5.
-int OpenForWriting(const std::string& name, int& fd, Replacement& replace, std::string& createdPath);
+// itself truncated where a replacement could not be the same file: 0 and fd, with hostPath the
+// file under its own name (created when it was made now), or 3, 5.
+int OpenForWriting(const std::string& name, int& fd, Replacement& replace, std::string& hostPath, bool& created);
 // The open rules of every kind of file variable (text or bytes): an injected fault first, a
 // name, the variable closed first when it is open (writing out what it holds), a free
 // handle, then the file itself, for reading or (Output) for writing. 0, or the DOS code.
@@ -113,12 +117,17 @@ int OpenVariable(FileVariable& f, FileOp op, OpenMode mode) {
     if (slot < 0) return Failed(4, f.name);
     int fd = -1;
     Replacement replace;
-    std::string createdPath;
-    int rc = mode == OpenMode::Output ? OpenForWriting(f.name, fd, replace, createdPath) : OpenForReading(f.name, fd);
+    std::string hostPath;
+    bool created = false;
+    int rc = mode == OpenMode::Output ? OpenForWriting(f.name, fd, replace, hostPath, created)
+                                      : OpenForReading(f.name, fd);
     if (rc) return Failed(rc, f.name);
+    // A file created, or emptied where it lies, has changed under its own name already.
+    if (mode == OpenMode::Output && replace.dirFd < 0) (void)BkFileSaved(FileOp::Create, hostPath);
     f.slot = TakeSlot(slot, &f, fd, mode, f.name);
     openFiles[f.slot].replace = replace;
-    openFiles[f.slot].createdPath = createdPath;
+    openFiles[f.slot].hostPath = hostPath;
+    openFiles[f.slot].created = created;
     return 0;
 }
 

@@ -103,15 +103,16 @@ int OpenForReading(const std::string& name, int& fd) {
     return HostOpenForReading(r.hostPath, fd);
 }
 
-int OpenForWriting(const std::string& name, int& fd, Replacement& replace, std::string& createdPath) {
+int OpenForWriting(const std::string& name, int& fd, Replacement& replace, std::string& hostPath, bool& created) {
     ResolvedName r;
     if (int rc = ResolveDosName(name, r)) return rc;
+    hostPath = r.hostPath;
     if (!r.exists) {
         int h = -1;
         const int rc = HostCreateNew(r.hostPath, h);
         ForgetListings();
         if (rc) return rc;
-        createdPath = r.hostPath;
+        created = true;
         fd = h;
         return 0;
     }
@@ -159,7 +160,7 @@ int SetFAttr(const std::string& name, int attr) {
     if (!r.exists) return Failed(2, name);
     // Hidden and system are not the program's to set; archive is every file's normal state.
     if (int rc = HostSetReadOnly(r.hostPath, (attr & faReadOnly) != 0)) return Failed(rc, name);
-    if (int rc = BkFileSaved(name)) return Failed(rc, name);
+    if (int rc = BkFileSaved(FileOp::Attr, r.hostPath)) return Failed(rc, name);
     return 0;
 }
 
@@ -175,7 +176,7 @@ int Erase(TextFile& f) {
     const int removed = HostRemove(r.hostPath);
     ForgetListings();
     if (removed != 0) return Failed(removed, f.name);
-    if (int rc = BkFileSaved(f.name)) return Failed(rc, f.name);
+    if (int rc = BkFileSaved(FileOp::Erase, r.hostPath)) return Failed(rc, f.name);
     return 0;
 }
 

@@ -29,7 +29,8 @@ int TakeSlot(int slot, const void* owner, int fd, OpenMode mode, const std::stri
     rec.outBuf.clear();
     rec.replace = Replacement();
     rec.writeFailed = false;
-    rec.createdPath.clear();
+    rec.hostPath.clear();
+    rec.created = false;
     if (mode == OpenMode::Input && !rec.inBuf) rec.inBuf = new char[kFileBufferSize];
     if (mode == OpenMode::Output) rec.outBuf.reserve(kFileBufferSize);
     // However the run ends, what the program wrote reaches its files.
@@ -88,12 +89,15 @@ void FlushAllTextFiles() {
         if (!rec.used || rec.mode != OpenMode::Output) continue;
         (void)FlushOutput(rec);
         (void)FinishReplace(rec, !rec.writeFailed);
+        // Told once the file has its new contents under its name: the end's save takes it.
+        (void)BkFileSaved(FileOp::Write, rec.hostPath);
         HostFileFacts facts;
-        if (rec.writeFailed && !rec.createdPath.empty() && HostOpenFileFacts(rec.fd, facts) && facts.size == 0) {
-            HostRemove(rec.createdPath);
+        if (rec.writeFailed && rec.created && HostOpenFileFacts(rec.fd, facts) && facts.size == 0) {
+            HostRemove(rec.hostPath);
             ForgetListings();
+            (void)BkFileSaved(FileOp::Erase, rec.hostPath);
         }
-        rec.createdPath.clear();
+        rec.created = false;
     }
 }
 

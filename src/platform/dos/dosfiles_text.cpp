@@ -87,12 +87,13 @@ int Close(TextFile& f) {
     // A buffer that cannot be written out keeps the file open, so nothing is dropped silently.
     if (rec->mode == OpenMode::Output && FlushOutput(*rec) != 0) return Failed(101, f.name);
     bool output = rec->mode == OpenMode::Output;
+    const std::string& hostPath = rec->hostPath;
     bool replaced = !output || FinishReplace(*rec, true);
     bool closed = ReleaseSlot(*rec);
     f.slot = -1;
     if ((!closed || !replaced) && output) return Failed(101, f.name);
     if (output) {
-        if (int rc = BkFileSaved(f.name)) return Failed(rc, f.name);
+        if (int rc = BkFileSaved(FileOp::Close, hostPath)) return Failed(rc, f.name);
     }
     return 0;
 }
@@ -208,5 +209,7 @@ int Flush(TextFile& f) {
     OpenFileRecord* rec;
     if (int rc = OutputOf(f, rec)) return rc;
     if (FlushOutput(*rec) != 0) return Failed(101, f.name);
+    // What the program flushed is on its disk, which may need telling.
+    (void)BkFileSaved(FileOp::Write, rec->hostPath);
     return 0;
 }

@@ -193,7 +193,7 @@ void BkHalt() { std::abort(); }
 void BkEvent(const std::string&) {}
 
 int BkFileFault(FileOp, const std::string&) { return 0; }
-int BkFileSaved(const std::string&) { return 0; }
+int BkFileSaved(FileOp, const std::string&) { return 0; }
 
 void BkConsoleWrite(const std::string& cp852) { TerminalWrite(cp852); }
 void BkConsoleColor(int attr) { TerminalColor(attr); }

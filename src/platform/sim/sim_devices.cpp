@@ -159,7 +159,7 @@ void BkMemory(int64_t& available, int64_t& largestBlock) {
 }
 
 // The simulated disk keeps what it is given at once.
-int BkFileSaved(const std::string&) { return 0; }
+int BkFileSaved(FileOp, const std::string&) { return 0; }
 
 void SimAddFault(const std::string& op, const std::string& name, int code) {
     int n = SimFaultOpByName(op);

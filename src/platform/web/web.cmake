@@ -23,13 +23,15 @@ list(FILTER WEB_SOURCES EXCLUDE REGEX "(web_main|web_area_placement)\\.cpp$")
 kv_library(kv_backend_web ${WEB_SOURCES})
 
 set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/src/platform/web/page)
-# The page's script, one file per reason to change, joined in this order into one scope.
-set(PAGE_PARTS tab_lock common inspect picture reader speaker storage session input gamepad notes bar offline install volume transfer lifetime)
-list(TRANSFORM PAGE_PARTS PREPEND ${WEB_PAGE_DIR}/)
-list(TRANSFORM PAGE_PARTS APPEND .js)
+# The page's script: its modules (page/*.js, boot.js the entry) laid out with the facts that the
+# backend's headers give them (stage_page.cmake), then bundled by esbuild into the one script
+# that follows the module in kvelin.js, in a scope of its own.
+include(${CMAKE_SOURCE_DIR}/src/platform/web/page_modules.cmake)
+kv_stage_page(${CMAKE_BINARY_DIR}/page PAGE_STAGED)
 # Where the picture lies is the window's rule (src/platform/display), compiled into a module of its
-# own (no runtime, one page of memory) that the page's script carries ahead of picture.js and
-# compiles as it starts: the canvas has its place before the program has come.
+# own (no runtime, one page of memory) that the page's script carries as a module beside the
+# others (area_placement.js, which picture.js imports) and compiles as it starts: the canvas has
+# its place before the program has come.
 add_executable(area_placement src/platform/display/area_placement.cpp src/platform/web/web_area_placement.cpp)
 target_include_directories(area_placement PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(area_placement PRIVATE -O2 -flto -fno-exceptions -fno-rtti)
@@ -43,7 +45,7 @@ find_program(NODE_EXECUTABLE node REQUIRED)
 set(AREA_PLACEMENT_ROOTS ${CMAKE_BINARY_DIR}/area_placement_roots.json)
 file(WRITE ${AREA_PLACEMENT_ROOTS} "[{\"name\": \"place\", \"export\": \"place\", \"root\": true},
  {\"name\": \"memory\", \"export\": \"memory\", \"root\": true}]\n")
-set(AREA_PLACEMENT_JS ${CMAKE_BINARY_DIR}/area_placement.js)
+set(AREA_PLACEMENT_JS ${CMAKE_BINARY_DIR}/page/area_placement.js)
 add_custom_command(OUTPUT ${AREA_PLACEMENT_JS}
   COMMAND ${WASM_METADCE} $<TARGET_FILE:area_placement> --graph-file ${AREA_PLACEMENT_ROOTS}
           -o ${CMAKE_BINARY_DIR}/area_placement.kept.wasm
@@ -52,16 +54,22 @@ add_custom_command(OUTPUT ${AREA_PLACEMENT_JS}
           "Where the picture lies in an area of device pixels: src/platform/display/area_placement.cpp, compiled by the build."
   DEPENDS area_placement ${CMAKE_SOURCE_DIR}/src/platform/web/embed_wasm.cjs
   COMMENT "Page script: the picture's placement" VERBATIM)
-list(FIND PAGE_PARTS ${WEB_PAGE_DIR}/picture.js PICTURE_PART)
-list(INSERT PAGE_PARTS ${PICTURE_PART} ${AREA_PLACEMENT_JS})
 set(PAGE_SCRIPT ${CMAKE_BINARY_DIR}/kvelin-page.js)
-set(PAGE_EVENTS ${CMAKE_SOURCE_DIR}/src/platform/web/web_events.h)
+find_program(ESBUILD_EXECUTABLE esbuild REQUIRED)
 add_custom_command(OUTPUT ${PAGE_SCRIPT}
-  COMMAND ${CMAKE_COMMAND} -DOUT=${PAGE_SCRIPT} -DEVENTS=${PAGE_EVENTS} "-DFILES=${PAGE_PARTS}"
-          -P ${CMAKE_SOURCE_DIR}/src/platform/web/join_page.cmake
-  DEPENDS ${PAGE_PARTS} ${PAGE_EVENTS} ${CMAKE_SOURCE_DIR}/src/platform/web/join_page.cmake
+  COMMAND ${ESBUILD_EXECUTABLE} ${CMAKE_BINARY_DIR}/page/boot.js --bundle --format=esm --target=es2020
+          --log-level=warning "--banner:js=(function () {'use strict';" "--footer:js=})();" --outfile=${PAGE_SCRIPT}
+  DEPENDS ${PAGE_STAGED} ${AREA_PLACEMENT_JS}
   COMMENT "Page script: kvelin-page.js" VERBATIM)
-add_custom_target(page_script DEPENDS ${PAGE_SCRIPT})
+# The script of the page's head, which asks for the program and the lock as the page is read:
+# bundled and minified apart, and written into index.html.
+set(PAGE_HEAD_SCRIPT ${CMAKE_BINARY_DIR}/page-head.js)
+add_custom_command(OUTPUT ${PAGE_HEAD_SCRIPT}
+  COMMAND ${ESBUILD_EXECUTABLE} ${CMAKE_BINARY_DIR}/page/page_head.js --bundle --format=iife --minify --target=es2020
+          --log-level=warning --outfile=${PAGE_HEAD_SCRIPT}
+  DEPENDS ${PAGE_STAGED}
+  COMMENT "Page script: page-head.js" VERBATIM)
+add_custom_target(page_script DEPENDS ${PAGE_SCRIPT} ${PAGE_HEAD_SCRIPT})
 add_executable(kvelin src/platform/web/web_main.cpp)
 # wasm-ld finds symbols in any archive of the line, whatever the order.
 target_link_libraries(kvelin PRIVATE
@@ -88,7 +96,7 @@ target_link_options(kvelin PRIVATE
   "-sASYNCIFY_IMPORTS=[kv_sleep,kv_turn,kv_halt,kv_storage_open,kv_storage_save]"
   -sMODULARIZE -sEXPORT_NAME=createKvelin -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH -sINITIAL_MEMORY=16777216 -sMAXIMUM_MEMORY=268435456
-  -sEXPORTED_RUNTIME_METHODS=FS -sFILESYSTEM=1 -lidbfs.js
+  -sEXPORTED_RUNTIME_METHODS=FS -sFILESYSTEM=1
   --extern-post-js ${PAGE_SCRIPT})
 set_property(TARGET kvelin APPEND PROPERTY LINK_DEPENDS ${PAGE_SCRIPT})
 add_dependencies(kvelin page_script)
@@ -117,11 +125,11 @@ foreach(pair "${KVELIN_HOST_BUILD}/game/HELP.TXT:HELP.TXT"
   list(APPEND SITE_FILES ${SITE_DIR}/${dst})
 endforeach()
 # The page carries the program's size, for its loading bar (a server that compresses it sends
-# another length).
+# another length), and the script of its head.
 add_custom_command(OUTPUT ${SITE_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -DIN=${WEB_PAGE_DIR}/index.html -DOUT=${SITE_DIR}/index.html
-          -DWASM=${SITE_DIR}/kvelin.wasm -P ${CMAKE_SOURCE_DIR}/src/platform/web/site_page.cmake
-  DEPENDS ${WEB_PAGE_DIR}/index.html kvelin ${CMAKE_SOURCE_DIR}/src/platform/web/site_page.cmake
+          -DWASM=${SITE_DIR}/kvelin.wasm -DHEAD=${PAGE_HEAD_SCRIPT} -P ${CMAKE_SOURCE_DIR}/src/platform/web/site_page.cmake
+  DEPENDS ${WEB_PAGE_DIR}/index.html kvelin ${PAGE_HEAD_SCRIPT} ${CMAKE_SOURCE_DIR}/src/platform/web/site_page.cmake
   COMMENT "Site: index.html")
 list(APPEND SITE_FILES ${SITE_DIR}/index.html)
 # The service worker caches every file of the site, under a name that their contents make.

@@ -1,5 +1,5 @@
 // The web page's backend: the pieces that talk to each other, and to the page's own code.
-// The page's code (page/session.js) hands every run of the module a session object,
+// The page's code (page/bridge.js) hands every run of the module a session object,
 // Module.kv, that the EM_JS functions of these files call.
 #pragma once
 
@@ -22,16 +22,18 @@ bool WebTakeEvents();
 bool WebTakeSuspend();
 
 // ---- game pads (web_gamepad.cpp) ----
-// Takes in a pad's change as the page queued it (see kPagePad); true when a waiting program must look.
-bool WebPadEvent(const char* what, int pad, int b, int c);
+// Takes in a pad's change as the page queued it (kPagePadConnect ... kPagePadAxes, web_events.h,
+// with its fields); true when a waiting program must look.
+bool WebPadEvent(int type, int pad, int b, int c);
 // A turn of the program: the page looks at its pads now if a look is due (before events are taken).
 void WebPadTurn();
 
 // ---- storage (web_storage.cpp) ----
-// Mounts the game directory on the browser's storage, loads what it holds, copies in the data
-// files that are missing and makes it the current directory. False when the browser refused
-// the storage: the directory is then the page's memory only, and every save fails.
+// Loads the game directory from the browser's storage into the page's memory, copies in the
+// data files that are missing and makes it the current directory. False when the browser
+// refused the storage: the directory is then the page's memory only, and every save fails.
+// (BkFileSaved stores each change as the program makes it.)
 bool WebStorageOpen();
-// Writes what changed in the game directory out to the browser's storage; false when that
-// failed. Erasures alone wait for the next save, unless `whole` (the run ends, the page hides).
-bool WebStorageSave(bool whole);
+// Stores what waits for a save (a file written while still open, a file erased): the run ends,
+// the page hides. False when the storage did not take it.
+bool WebStorageSave();

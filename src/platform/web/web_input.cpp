@@ -1,6 +1,4 @@
 // The page's keyboard and pointer: queued browser events become DOS key codes and the mouse device's state.
-#include <cstddef>
-#include <cstring>
 #include <string>
 
 #include "platform/input/mousedrv.h"
@@ -11,15 +9,16 @@
 
 namespace {
 
-// The next queued event: its type (0 when none), three numbers and the key's text
-// ("key\ncode", the browser's names for the key and its place on the keyboard).
-EM_JS(int, kv_next_event, (int* nums, char* text, int size), {
+// The next queued event: its type (0 when none), its three numbers and its two texts, the
+// key's and its place's names (web_events.h).
+EM_JS(int, kv_next_event, (int* nums, char* key, int keySize, char* code, int codeSize), {
     var e = Module.kv.takeEvent();
     if (!e) return 0;
     HEAP32[nums >> 2] = e.a | 0;
     HEAP32[(nums >> 2) + 1] = e.b | 0;
     HEAP32[(nums >> 2) + 2] = e.c | 0;
-    stringToUTF8(e.s || "", text, size);
+    stringToUTF8(e.key || "", key, keySize);
+    stringToUTF8(e.code || "", code, codeSize);
     return e.t;
 });
 
@@ -44,16 +43,10 @@ bool WebTakeEvents() {
     WebPadTurn();
     bool input = false;
     int nums[3];
-    char text[128];
-    for (int type; (type = kv_next_event(nums, text, sizeof text)) != kPageNone;) {
+    char key[64], code[64];
+    for (int type; (type = kv_next_event(nums, key, sizeof key, code, sizeof code)) != kPageNone;) {
         switch (type) {
-        case kPageKey: {
-            const char* split = std::strchr(text, '\n');
-            std::string key = split ? std::string(text, static_cast<std::size_t>(split - text)) : std::string(text);
-            std::string code = split ? std::string(split + 1) : std::string();
-            KeyDown(key, code, nums[0]);
-            break;
-        }
+        case kPageKey: KeyDown(key, code, nums[0]); break;
         case kPageMove: MouseDevMove(nums[0], nums[1]); break;
         case kPageButtons:
             MouseDevMove(nums[1], nums[2]);
@@ -63,8 +56,11 @@ bool WebTakeEvents() {
         case kPageTouchEnd: MouseDevTouchEnded(); break;
         case kPageTouchScreen: MouseDevTouchScreen(); continue;
         case kPageMouse: MouseDevMouseSeen(); continue;
-        case kPagePad:
-            if (!WebPadEvent(text, nums[0], nums[1], nums[2])) continue;
+        case kPagePadConnect:
+        case kPagePadRemove:
+        case kPagePadButton:
+        case kPagePadAxes:
+            if (!WebPadEvent(type, nums[0], nums[1], nums[2])) continue;
             break;
         case kPageSuspend: suspendAsked = true; continue;
         default: continue;

@@ -68,7 +68,7 @@ bool TakeEvents(bool idle) {
     if (idle && WebTakeSuspend()) {
         RunSuspendHandler();
         kv_suspended();
-        WebStorageSave(true);
+        WebStorageSave();
     }
     return input;
 }
@@ -124,7 +124,7 @@ void BkExit(int code) {
     kv_silence();
     // Halt has written out every open file: it all goes to storage before the page says the
     // run has ended, so that a restart finds it.
-    WebStorageSave(true);
+    WebStorageSave();
     runEnded = true;
     kv_ended(code);
 }
@@ -141,14 +141,6 @@ bool BkScreenUp() { return !kv_leaving(); }
 void BkEvent(const std::string&) {}
 
 int BkFileFault(FileOp, const std::string&) { return 0; }
-
-int BkFileSaved(const std::string&) {
-    // A file that the browser's storage did not take is no file saved: the program hears of
-    // it as of a disk that would not write.
-    // A file erased (a scratch file made and erased in one step) goes from the storage with
-    // the next file that is written: the erasure alone costs no transaction.
-    return WebStorageSave(false) ? 0 : 101;
-}
 
 void BkMemory(int64_t& available, int64_t& largestBlock) {
     // What the heap may still grow by: the page's memory has one ceiling and no fragments to speak of.

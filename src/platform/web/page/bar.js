@@ -1,4 +1,6 @@
 // The page's bar: on a touch screen its controls wait behind one button, out of the thumbs' way.
+import { listen } from './bridge.js';
+
 const menuButton = document.getElementById('menu');
 const controls = document.getElementById('controls');
 
@@ -9,7 +11,8 @@ function showControls(open) {
   controls.classList.toggle('open', open);
   menuButton.setAttribute('aria-expanded', open);
 }
-function closeControls() { showControls(false); }
+export function closeControls() { showControls(false); }
+listen('controlsLeft', closeControls);
 menuButton.addEventListener('click', (e) => {
   const open = !controls.classList.contains('open');
   showControls(open);
@@ -27,3 +30,16 @@ document.addEventListener('focusin', (e) => {
 controls.addEventListener('click', (e) => {
   if (e.target.closest('button') && e.target.id !== 'mute') closeControls();
 });
+
+// The status line: what the program's run came to, and what the page's parts have to say.
+const statusLine = document.getElementById('status');
+// TEXT, and DETAIL after it in small print (the last line of an error report).
+export function showStatus(text, detail = '') {
+  statusLine.textContent = text;
+  if (detail) {
+    const small = document.createElement('small');
+    small.textContent = detail;
+    statusLine.appendChild(small);
+  }
+}
+listen('status', (text) => showStatus(text));

@@ -9,28 +9,30 @@
 // next touch brings it back. The program's own turns (its waits, which wake the page anyway)
 // look at the pads when a look is due, and put the timer off: while the program wakes often
 // enough, the poll costs the page no wake-up of its own.
-const padsSeen = new Map();  // by the browser's index: { buttons: [pressed], x, y } as last queued
+import { AXIS_SCALE, EVENT } from './facts.js';
+import * as page from './state.js';
+import { listen, queue, tell } from './bridge.js';
+import { audio } from './speaker.js';
+import { isStandard, padEvents } from './pad_events.js';
+
+const keybar = document.getElementById('keybar');
+const padsSeen = new Map();  // by the browser's index: { buttons: [pressed], x, y } as last queued (padEvents)
 let padSession = null;       // the run the pads were announced to (a restart is told again)
+const padRuns = new WeakSet();  // the runs that the pads were ever announced to: their turns look at the pads
 let padPolling = 0;          // the timer of the next poll, 0 while none is due
-let padPollRound = 0;        // polls so far, to tell the pads that were there from those gone
 let padActiveMs = -1e9;      // when a pad last changed (performance.now())
 let padLastPollMs = 0;       // when the pads were last looked at
 const PAD_POLL_MS = 16, PAD_REST_POLL_MS = 40, PAD_BUSY_MS = 2000;
 let padHidBar = false;       // the key bar stepped aside for a pad
-const PAD_AXIS_SCALE = 32767;
 const PAD_A = 0, PAD_START = 9;  // in the standard mapping
 let padCarry = false;        // a pad started the next run: the buttons it holds then are no new presses
 
-function isStandard(g) { return g && g.connected !== false && g.mapping === 'standard'; }
 function anyStandardPad() {
   const all = (navigator.getGamepads && navigator.getGamepads()) || [];
   for (let i = 0; i < all.length; i++) if (isStandard(all[i])) return true;
   return false;
 }
 
-function queuePad(e) {
-  if (current) current.push(Object.assign({ t: EVENT.PAD }, e));
-}
 
 // The key bar steps aside at the pad's first press, and only if it is shown.
 function padInUse() {
@@ -54,79 +56,48 @@ function pollPads() {
   const all = (navigator.getGamepads && navigator.getGamepads()) || [];
   // A new run knows no pad yet: it hears of each one anew, as the program at its start would.
   let carry = false;
-  if (padSession !== current) {
-    padSession = current;
+  if (padSession !== page.current) {
+    padSession = page.current;
     padsSeen.clear();
-    if (current) current.padTurn = padTurn;
+    if (padSession) padRuns.add(padSession);
     carry = padCarry;
     padCarry = false;
   }
   const now = performance.now();
   padLastPollMs = now;
-  let connected = 0;
-  padPollRound += 1;
-  for (let n = 0; n < all.length; n++) {
-    const g = all[n];
-    if (!isStandard(g)) continue;
-    connected += 1;
-    let seen = padsSeen.get(g.index);
-    if (!seen) {
-      seen = { buttons: [], x: 0, y: 0, round: 0 };
-      padsSeen.set(g.index, seen);
-      queuePad({ s: 'connect', a: g.index });
-      if (carry) seen.buttons = g.buttons.map((b) => !!(b && b.pressed));
-    }
-    seen.round = padPollRound;
-    for (let i = 0; i < g.buttons.length; i++) {
-      const down = !!(g.buttons[i] && g.buttons[i].pressed);
-      if (down === !!seen.buttons[i]) continue;
-      seen.buttons[i] = down;
-      padActiveMs = now;
-      queuePad({ s: 'button', a: g.index, b: i, c: down ? 1 : 0 });
-      if (down) {
-        audio.resume();
-        padInUse();
-        // Once the program has ended, A or Start starts it again, as Enter does.
-        if (diag.state === 'ended' && (i === PAD_A || i === PAD_START)) {
-          padCarry = true;
-          startWithLock();
-        }
+  for (const e of padEvents(all, padsSeen, carry)) {
+    queue(e);
+    if (e.t === EVENT.PAD_BUTTON || e.t === EVENT.PAD_AXES) padActiveMs = now;
+    if (e.t === EVENT.PAD_BUTTON && e.c) {
+      audio.resume();
+      padInUse();
+      // Once the program has ended, A or Start starts it again, as Enter does.
+      if (page.state === 'ended' && (e.b === PAD_A || e.b === PAD_START)) {
+        padCarry = true;
+        tell('restart');
       }
     }
-    const x = Math.round((g.axes[0] || 0) * PAD_AXIS_SCALE), y = Math.round((g.axes[1] || 0) * PAD_AXIS_SCALE);
-    if (x !== seen.x || y !== seen.y) {
-      seen.x = x;
-      seen.y = y;
-      padActiveMs = now;
-      queuePad({ s: 'axes', a: g.index, b: x, c: y });
-      if (Math.max(Math.abs(x), Math.abs(y)) > PAD_AXIS_SCALE / 2) padInUse();
-    }
-  }
-  if (padsSeen.size > connected) {
-    for (const [index, seen] of padsSeen) {
-      if (seen.round === padPollRound) continue;
-      padsSeen.delete(index);
-      queuePad({ s: 'remove', a: index });
-    }
+    if (e.t === EVENT.PAD_AXES && Math.max(Math.abs(e.b), Math.abs(e.c)) > AXIS_SCALE / 2) padInUse();
   }
   // A pad at rest is looked at less often than one in play (a press still lasts longer), and
   // a little less often than the program's idle waits wake the page, whose turns then do it.
-  if (connected) padPolling = setTimeout(pollPads, padPollEvery(now));
+  if (padsSeen.size) padPolling = setTimeout(pollPads, padPollEvery(now));
 }
 
 // A turn of the program (web_gamepad.cpp): the pads are looked at, at most once in 8 ms, which
 // puts the timer off again; a look in a task that runs anyway costs next to nothing.
 const PAD_TURN_MS = 8;
-function padTurn() {
-  if (padPolling && performance.now() - padLastPollMs >= PAD_TURN_MS) pollPads();
+function padTurn(run) {
+  if (padRuns.has(run) && padPolling && performance.now() - padLastPollMs >= PAD_TURN_MS) pollPads();
 }
+listen('padTurn', padTurn);
 
 function padsChanged(e) {
   const g = e && e.gamepad;
   if (e && e.type === 'gamepadconnected' && g && g.mapping !== 'standard') {
-    statusLine.textContent = `Ovladač „${g.id}“ nemá standardní rozložení tlačítek, hra ho nepoužije.`;
+    tell('status', `Ovladač „${g.id}“ nemá standardní rozložení tlačítek, hra ho nepoužije.`);
   } else if (e && e.type === 'gamepadconnected' && padsSeen.size === 0 && anyStandardPad()) {
-    statusLine.textContent = 'Ovladač připojen';
+    tell('status', 'Ovladač připojen');
   }
   if (!padPolling) pollPads();
 }

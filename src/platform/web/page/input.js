@@ -1,4 +1,13 @@
 // The player's input: keys, pointer and touch, and the key bar of a touch screen.
+import { EVENT, PAGE_WIDTH, PAGE_HEIGHT } from './facts.js';
+import * as page from './state.js';
+import { queue, switches, tell } from './bridge.js';
+import { area, canvas, snapshot, toggleFullScreen, view } from './picture.js';
+import { audio } from './speaker.js';
+
+const keybar = document.getElementById('keybar');
+const bar = document.getElementById('bar');  // the page's own controls, the status line and the notes
+
 // ---- keys ----
 // Which presses are the browser's. The program reads every plain key (in the help viewer any key
 // turns the page), and of the chords with Ctrl, Alt or Meta only those below (their codes come from
@@ -52,7 +61,7 @@ canvas.addEventListener('blur', () => canvas.classList.remove('keyboard-focus'))
 // The game is the page's application: the keyboard begins on its picture.
 canvas.focus({ preventScroll: true });
 // Whether EL is one of the page's own controls: the bar's, or a key of the key bar.
-function onPageControl(el) {
+export function onPageControl(el) {
   return !!el && el !== canvas && el !== document.body && (bar.contains(el) || keybar.contains(el));
 }
 // True when the key is the page's, not the program's; it has done what the key asks.
@@ -78,12 +87,28 @@ function focusKey(e) {
   if (!onControl) return false;
   if (e.key === 'Escape') {
     e.preventDefault();
-    closeControls();
+    tell('controlsLeft');
     canvas.focus({ preventScroll: true });
     return true;
   }
   // The slider's keys, and a button's (the notes take them too, and do nothing with them).
   return el.type === 'range' ? /^(Arrow|Home$|End$|Page)/.test(e.key) : e.key === 'Enter' || e.key === ' ';
+}
+// Keys are the page's while no program runs: once one has ended, Enter or Space starts it again
+// (as a tap or a click on the picture, the key bar's Enter, a pad's A or Start do), and Tab walks
+// the page's buttons (a key on a focused button is that button's); while the page
+// waits for another tab or says why the game cannot start, every key is the browser's. True when
+// the key is not the program's.
+function keyAfterEnd(e) {
+  if (page.state === 'waiting' || page.state === 'failed') return true;
+  if (page.state !== 'ended') return false;
+  if (e.key === 'Tab' || onPageControl(document.activeElement)) return true;
+  if ((e.key === 'Enter' || e.key === ' ') && !e.ctrlKey && !e.altKey && !e.metaKey) {
+    e.preventDefault();
+    if (!e.repeat) tell('restart');
+    return true;
+  }
+  return false;
 }
 let printScreenDown = false;
 
@@ -105,8 +130,8 @@ window.addEventListener('keydown', (e) => {
     if (!e.repeat) snapshot();
     return;
   }
-  if (modifierKeys.has(e.key) || !current) return;
-  current.push({ t: EVENT.KEY, a: modsOf(e), s: e.key + '\n' + e.code });
+  if (modifierKeys.has(e.key) || !page.current) return;
+  queue({ t: EVENT.KEY, a: modsOf(e), key: e.key, code: e.code });
 }, true);
 window.addEventListener('keyup', (e) => {
   // Some desktops keep Print Screen's press for themselves and let only its release through.
@@ -125,31 +150,31 @@ window.addEventListener('keyup', (e) => {
 const touchOnly = !!window.matchMedia && matchMedia('(any-pointer: coarse)').matches && !matchMedia('(any-pointer: fine)').matches;
 let mouseSeen = false;
 // The events that every run begins with.
-function pointerStart(session) {
-  if (touchOnly && !mouseSeen) session.push({ t: EVENT.TOUCHSCREEN });
+export function pointerStart(session) {
+  if (touchOnly && !mouseSeen) session.push({ t: EVENT.TOUCH_SCREEN });
 }
 function mouseCame(e) {
   if (e.pointerType !== 'mouse' || mouseSeen) return;
   mouseSeen = true;
-  if (touchOnly && current) current.push({ t: EVENT.MOUSE });
+  if (touchOnly) queue({ t: EVENT.MOUSE });
 }
 // The pointer's place on the page: the screen pixel under it, then the page pixel shown there
 // (the bars and the scale undone, the picture's place as picture.js lays it out), clamped to the page.
 function pagePoint(e) {
   const r = area.getBoundingClientRect(), dpr = window.devicePixelRatio || 1;
   const dx = Math.floor((e.clientX - r.left) * dpr), dy = Math.floor((e.clientY - r.top) * dpr);
-  const x = Math.floor((dx + 0.5 - view.x) * PAGE_W / view.w);
-  const y = Math.floor((dy + 0.5 - view.y) * PAGE_H / view.h);
-  return [Math.min(PAGE_W - 1, Math.max(0, x)), Math.min(PAGE_H - 1, Math.max(0, y))];
+  const x = Math.floor((dx + 0.5 - view.x) * PAGE_WIDTH / view.w);
+  const y = Math.floor((dy + 0.5 - view.y) * PAGE_HEIGHT / view.h);
+  return [Math.min(PAGE_WIDTH - 1, Math.max(0, x)), Math.min(PAGE_HEIGHT - 1, Math.max(0, y))];
 }
 let buttons = 0;
 function sendButtons(e, mask) {
   const [x, y] = pagePoint(e);
   if (mask !== buttons) {
     buttons = mask;
-    if (current) current.push({ t: EVENT.BUTTONS, a: mask, b: x, c: y });
-  } else if (current) {
-    current.push({ t: EVENT.MOVE, a: x, b: y });
+    queue({ t: EVENT.BUTTONS, a: mask, b: x, c: y });
+  } else {
+    queue({ t: EVENT.MOVE, a: x, b: y });
   }
 }
 // A finger held down is the left button held; DOM button bits are the driver's (1 left, 2 right, 4 middle).
@@ -165,7 +190,7 @@ canvas.addEventListener('pointerdown', (e) => {
 // A move is a move, or a change of buttons that came with it (a finger keeps what it holds).
 canvas.addEventListener('pointermove', (e) => {
   mouseCame(e);
-  if (current) sendButtons(e, e.pointerType === 'touch' ? buttons : e.buttons & 7);
+  if (page.current) sendButtons(e, e.pointerType === 'touch' ? buttons : e.buttons & 7);
 });
 // Touch has no hover: when the last finger lifts, the program's pointer leaves the items.
 const fingers = new Set();
@@ -174,17 +199,17 @@ for (const type of ['pointerup', 'pointercancel']) {
   canvas.addEventListener(type, (e) => {
     e.preventDefault();
     sendButtons(e, maskOf(e));
-    if (e.pointerType === 'touch' && fingers.delete(e.pointerId) && fingers.size === 0 && current) {
-      current.push({ t: EVENT.TOUCHEND });
+    if (e.pointerType === 'touch' && fingers.delete(e.pointerId) && fingers.size === 0) {
+      queue({ t: EVENT.TOUCH_END });
     }
   });
 }
 canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 // A button let go outside the page would otherwise stay held for ever.
 window.addEventListener('blur', () => {
-  if (buttons && current) {
+  if (buttons && page.current) {
     buttons = 0;
-    current.push({ t: EVENT.BUTTONS, a: 0, b: 0, c: 0 });
+    queue({ t: EVENT.BUTTONS, a: 0, b: 0, c: 0 });
   }
 });
 
@@ -206,12 +231,12 @@ window.addEventListener('pointerdown', (e) => {
 function keybarKey(key) {
   audio.resume();
   // Once the program has ended, Enter starts it again, as the keyboard's does.
-  if (diag.state === 'ended') {
-    if (key === 'Enter') startWithLock();
+  if (page.state === 'ended') {
+    if (key === 'Enter') tell('restart');
     return;
   }
   const code = keyCodes[key] || (/^[0-9]$/.test(key) ? 'Digit' + key : key);
-  if (current) current.push({ t: EVENT.KEY, a: 0, s: key + '\n' + code });
+  queue({ t: EVENT.KEY, a: 0, key: key, code: code });
 }
 keybar.addEventListener('pointerdown', (e) => {
   const b = e.target.closest('button[data-key]');

@@ -11,13 +11,13 @@ let noteWholeTimer = 0;
 const notes = [];  // { text, answer, until }, in the order shown
 let noteTimer = 0;
 
-function note(answer) {
+export function note(answer) {
   const entry = { text: '', answer: answer, until: 0 };
   notes.push(entry);
   return entry;
 }
 
-function setNote(entry, text) {
+export function setNote(entry, text) {
   entry.text = text;
   entry.until = entry.answer && text ? performance.now() + NOTE_ANSWER_MS : 0;
   if (entry.until) {

@@ -1,8 +1,9 @@
 // The page offline: its service worker registered, a new build it has installed noted, and a way out of a site whose files do not fit together.
 // The worker caches the whole site and serves it when the server is gone. A page compiles the
-// kvelin.wasm it started with once (fetchProgram, lifetime.js) and every restart instantiates
+// kvelin.wasm it started with once (fetchProgram, boot.js) and every restart instantiates
 // that same one: a new build that a worker installs meanwhile comes with the next load, never
 // half into this page.
+import { note, setNote } from './notes.js';
 
 // The build that WORKER serves (its cache's name), or null when it does not say within a while.
 function workerBuild(worker) {
@@ -61,7 +62,7 @@ if (!window.isSecureContext) {
 // A kvelin.js and a kvelin.wasm of two builds (a deploy half done when the page loaded) cannot
 // start: the way out is the site loaded afresh from the server, the worker and its cache gone;
 // the game's files are the page's storage, which stays as it is.
-function offerFreshSite() {
+export function offerFreshSite() {
   let button = document.getElementById('fresh-site');
   if (!button) {
     button = document.createElement('button');

@@ -4,14 +4,24 @@
 // colours, put and drawn onto the screen's canvas (a Down in the main menu changes 80 of 480).
 // Once the program waits for the player, what waits goes out at once, unless a picture went out
 // since our last animation frame began (presentWaiting): never more than one a frame.
+import { PAGE_WIDTH, PAGE_HEIGHT } from './facts.js';
+import * as page from './state.js';
+import { listen } from './bridge.js';
+import { hideMessage } from './message.js';
+import { AREA_PLACEMENT_WASM } from './area_placement.js';
+
+export const canvas = document.getElementById('screen');
+const screen2d = canvas.getContext('2d', { alpha: false });
+export const area = document.getElementById('area');
+
 let framePlanned = false;
 let putSinceFrame = false;  // a picture went onto the canvas since our last animation frame began
 const FRAME_LOST_MS = 250;
 // The newest frame as colour indices, its height and colours; the rows changed since the last
 // put (first to last), or all of them (a new height or palette).
-const latest = new Uint8Array(PAGE_W * PAGE_H);
+const latest = new Uint8Array(PAGE_WIDTH * PAGE_HEIGHT);
 let latestHeight = 0, latestLut = null;
-let dirtyFirst = PAGE_H, dirtyLast = -1, allDirty = true;
+let dirtyFirst = PAGE_HEIGHT, dirtyLast = -1, allDirty = true;
 let shownImage = null;  // the one picture in colours, kept across frames: what the canvas shows
 
 function colours(palette) {
@@ -26,9 +36,9 @@ function colours(palette) {
 const sameLut = (a, b) => !!a && !!b && a.every((v, i) => v === b[i]);
 
 function takeFrame(indices, width, height, palette) {
-  diag.frameTakenMs = performance.now();
+  page.frameTaken();
   const lut = colours(palette);
-  if (width !== PAGE_W || height !== latestHeight || !sameLut(lut, latestLut)) {
+  if (width !== PAGE_WIDTH || height !== latestHeight || !sameLut(lut, latestLut)) {
     latest.set(indices.subarray(0, width * height));
     latestHeight = height;
     latestLut = lut;
@@ -56,7 +66,7 @@ function takeFrame(indices, width, height, palette) {
 const waiting = () => allDirty || dirtyLast >= 0;
 
 // A new run puts its first picture whole, even one like the last run's: it is the run's first.
-function forgetShownPicture() {
+export function forgetShownPicture() {
   allDirty = true;
 }
 
@@ -95,54 +105,43 @@ function presentFrame() {
   planFrame();
   const height = latestHeight;
   const whole = allDirty || !shownImage || shownImage.height !== height;
-  if (!shownImage || shownImage.height !== height) shownImage = new ImageData(PAGE_W, height);
+  if (!shownImage || shownImage.height !== height) shownImage = new ImageData(PAGE_WIDTH, height);
   const first = whole ? 0 : dirtyFirst, last = whole ? height - 1 : dirtyLast;
   allDirty = false;
-  dirtyFirst = PAGE_H;
+  dirtyFirst = PAGE_HEIGHT;
   dirtyLast = -1;
   const out = new Uint32Array(shownImage.data.buffer);
   const lut = latestLut;
-  for (let i = first * PAGE_W, end = (last + 1) * PAGE_W; i < end; ++i) out[i] = lut[latest[i] & 15];
-  const top = (PAGE_H - height) >> 1;
+  for (let i = first * PAGE_WIDTH, end = (last + 1) * PAGE_WIDTH; i < end; ++i) out[i] = lut[latest[i] & 15];
+  const top = (PAGE_HEIGHT - height) >> 1;
   if (whole) {
     if (top > 0) {
       source2d.fillStyle = '#000';
-      source2d.fillRect(0, 0, PAGE_W, PAGE_H);
+      source2d.fillRect(0, 0, PAGE_WIDTH, PAGE_HEIGHT);
     }
     source2d.putImageData(shownImage, 0, top);
     drawPicture();
   } else {
-    source2d.putImageData(shownImage, 0, top, 0, first, PAGE_W, last - first + 1);
+    source2d.putImageData(shownImage, 0, top, 0, first, PAGE_WIDTH, last - first + 1);
     drawRows(top + first, last - first + 1);
   }
   // The key bar dims the keys that the text screen does not answer.
-  if (!diag.shown || diag.shown.height !== height) document.documentElement.classList.toggle('text-screen', height !== PAGE_H);
-  message.hidden = true;
-  diag.shown = shownImage;
-  diag.shownHash = null;
-  diag.frames += 1;
-  diag.framePutMs = performance.now();
-  if (diag.firstFrameMs === null) {
-    diag.firstFrameMs = diag.framePutMs;
-    milestone('first-picture');
-  }
-  if (!diag.graphicsShown && height === PAGE_H) {
-    diag.graphicsShown = true;
-    milestone('graphics-picture');
-  }
+  if (!page.shown || page.shown.height !== height) document.documentElement.classList.toggle('text-screen', height !== PAGE_HEIGHT);
+  hideMessage();
+  page.pictureShown(shownImage);
 }
 
 // ---- the scale ----
 // The page's picture at its own size, before it is scaled onto the canvas.
 const source = document.createElement('canvas');
-source.width = PAGE_W;
-source.height = PAGE_H;
+source.width = PAGE_WIDTH;
+source.height = PAGE_HEIGHT;
 const source2d = source.getContext('2d', { alpha: false });
 // Whole scales only, for those who want them (?scale=whole): the largest that fits, bars around.
 const wholeScalesOnly = new URLSearchParams(location.search).get('scale') === 'whole';
 // Where the picture lies in the area, in device pixels, and the whole factor k that the canvas
 // holds the page at.
-const view = { x: 0, y: 0, w: PAGE_W, h: PAGE_H, k: 1 };
+export const view = { x: 0, y: 0, w: PAGE_WIDTH, h: PAGE_HEIGHT, k: 1 };
 
 // The window's own rule of where the picture lies (the largest 4:3 rectangle, a whole scale where
 // one fills it to a pixel, or where only whole ones are wanted), compiled from its C++ into a module
@@ -155,7 +154,7 @@ const placement = typeof WebAssembly === 'object'
 function fitPicture(width, height) {
   const [x, y, w, h, whole] = new Int32Array(placement.memory.buffer, placement.place(width, height, wholeScalesOnly ? 1 : 0), 5);
   // Between whole scales the canvas holds the page at the next whole factor.
-  return { x, y, w, h, k: whole || Math.ceil(Math.max(w / PAGE_W, h / PAGE_H)) };
+  return { x, y, w, h, k: whole || Math.ceil(Math.max(w / PAGE_WIDTH, h / PAGE_HEIGHT)) };
 }
 
 // Sharp scaling: the canvas holds the page scaled up by the next whole factor k, every pixel
@@ -164,13 +163,13 @@ function fitPicture(width, height) {
 // one screen pixel, and only the one screen pixel at each of its edges mixes two colours: fine
 // patterns stay even and nothing blurs. The scaling down is the compositor's, off the page's thread.
 function drawPicture() {
-  drawRows(0, PAGE_H);
+  drawRows(0, PAGE_HEIGHT);
 }
 // Rows y to y + n - 1 of the page onto the canvas, each k rows of k pixels a pixel.
 function drawRows(y, n) {
   const k = view.k;
   screen2d.imageSmoothingEnabled = false;
-  screen2d.drawImage(source, 0, y, PAGE_W, n, 0, y * k, PAGE_W * k, n * k);
+  screen2d.drawImage(source, 0, y, PAGE_WIDTH, n, 0, y * k, PAGE_WIDTH * k, n * k);
 }
 
 // The area's size in device pixels (the browser's zoom and the screen's pixel ratio included):
@@ -179,16 +178,16 @@ function placePicture(width, height) {
   if (width < 1 || height < 1 || !placement) return;
   const dpr = window.devicePixelRatio || 1;
   Object.assign(view, fitPicture(width, height));
-  if (canvas.width !== PAGE_W * view.k || canvas.height !== PAGE_H * view.k) {
-    canvas.width = PAGE_W * view.k;
-    canvas.height = PAGE_H * view.k;
+  if (canvas.width !== PAGE_WIDTH * view.k || canvas.height !== PAGE_HEIGHT * view.k) {
+    canvas.width = PAGE_WIDTH * view.k;
+    canvas.height = PAGE_HEIGHT * view.k;
   }
   Object.assign(canvas.style, { left: view.x / dpr + 'px', top: view.y / dpr + 'px',
     width: view.w / dpr + 'px', height: view.h / dpr + 'px',
     imageRendering: view.w === canvas.width ? 'pixelated' : 'auto' });
   // Until the first picture the canvas stays as it is made, black under the loading message:
   // drawing nothing onto it at three times the page's size would hold up the page's start.
-  if (diag.shown) drawPicture();
+  if (page.shown) drawPicture();
 }
 function layout() {
   const dpr = window.devicePixelRatio || 1;
@@ -230,7 +229,7 @@ watchPixelRatio();
 // The host's pointer hides over the canvas only while the program draws its own cursor
 // there (a mouse driver, the cursor shown, a graphics page), as the platform says it does.
 function updatePointer() {
-  const hide = diag.state === 'running' && !!current && !current.pointerShown;
+  const hide = page.state === 'running' && !!page.current && !page.current.pointerShown;
   canvas.style.cursor = hide ? 'none' : 'default';
 }
 
@@ -238,7 +237,7 @@ function updatePointer() {
 // ends; while the program runs, the bar steps aside and the screen is the picture's.
 // In full screen Esc is the program's key: where the browser lets a page keep it, a press
 // goes to the program and only holding it leaves full screen.
-function toggleFullScreen() {
+export function toggleFullScreen() {
   const kb = navigator.keyboard;
   if (document.fullscreenElement) {
     if (kb && kb.unlock) kb.unlock();
@@ -251,8 +250,8 @@ function toggleFullScreen() {
 }
 
 // The picture as shown, as the next snimekNNN.png download.
-function snapshot() {
-  const f = diag.shown;
+export function snapshot() {
+  const f = page.shown;
   if (!f) return;
   const c = document.createElement('canvas');
   c.width = f.width;
@@ -274,3 +273,8 @@ function snapshot() {
     setTimeout(() => URL.revokeObjectURL(a.href), 10000);
   }, 'image/png');
 }
+
+listen('frame', takeFrame);
+listen('playerWait', presentWaiting);
+listen('attached', updatePointer);
+listen('hostPointer', updatePointer);

@@ -5,6 +5,10 @@
 // no pointer events, which stay the program's mouse. Nothing here runs but when the program's
 // screen changes, or the picture's place does.
 
+import { PAGE_WIDTH, PAGE_HEIGHT } from './facts.js';
+import { listen } from './bridge.js';
+import { canvas } from './picture.js';
+
 // Both lie beside the canvas in index.html; the layer is laid over it here.
 const readerLayer = document.getElementById('screen-text');
 const readerLive = document.getElementById('announcer');
@@ -20,7 +24,7 @@ function placeReaderLayer() {
   const s = canvas.style;
   Object.assign(readerLayer.style, { left: s.left, top: s.top, width: s.width, height: s.height });
   const h = parseFloat(s.height) || canvas.clientHeight;
-  readerLayer.style.setProperty('--kv-px', (h / PAGE_H) + 'px');
+  readerLayer.style.setProperty('--kv-px', (h / PAGE_HEIGHT) + 'px');
 }
 if (window.MutationObserver) new MutationObserver(placeReaderLayer).observe(canvas, { attributes: true, attributeFilter: ['style'] });
 
@@ -28,7 +32,7 @@ if (window.MutationObserver) new MutationObserver(placeReaderLayer).observe(canv
 function showScreenText(layer) {
   const lines = layer.split('\n');
   // The text screen's 400 lines lie in the middle of the picture, as presentFrame puts them.
-  const top = lines[0] === 'text' ? (PAGE_H - 400) >> 1 : 0;
+  const top = lines[0] === 'text' ? (PAGE_HEIGHT - 400) >> 1 : 0;
   const texts = [];
   for (let i = 1; i < lines.length; i++) {
     const m = /^(-?\d+) (-?\d+) (-?\d+) (-?\d+) ([01]) (.*)$/.exec(lines[i]);
@@ -41,8 +45,8 @@ function showScreenText(layer) {
     // and a reader's focus cover what is drawn; measured off the page, with no layout.
     const natural = readerMeasure.measureText(m[6]).width / 100 * size;
     Object.assign(el.style, {
-      left: (x1 / PAGE_W * 100) + '%', top: ((y1 + top) / PAGE_H * 100) + '%',
-      height: (height / PAGE_H * 100) + '%', fontSize: 'calc(var(--kv-px) * ' + size + ')',
+      left: (x1 / PAGE_WIDTH * 100) + '%', top: ((y1 + top) / PAGE_HEIGHT * 100) + '%',
+      height: (height / PAGE_HEIGHT * 100) + '%', fontSize: 'calc(var(--kv-px) * ' + size + ')',
       transform: natural > 0 ? 'scaleX(' + ((x2 - x1 + 1) / natural).toFixed(4) + ')' : '',
     });
     if (m[5] === '1') el.setAttribute('aria-current', 'true');
@@ -76,18 +80,13 @@ function readerPlan() {
   requestAnimationFrame(readerUpdate);
 }
 
-// The session's part (see session.js): only the current run speaks and shows its text. Two
-// announcements before the next frame are both told, the later after the earlier; a hidden page
-// (no frames) keeps only the last.
-const readerMethods = {
-  announce(text) {
-    if (current !== this || this.abandoned) return;
-    reader.say = reader.say === null || document.hidden ? text : reader.say + '\n' + text;
-    readerPlan();
-  },
-  screenText(layer) {
-    if (current !== this || this.abandoned) return;
-    reader.layer = layer;
-    readerPlan();
-  },
-};
+// Two announcements before the next frame are both told, the later after the earlier; a hidden
+// page (no frames) keeps only the last.
+listen('announce', (text) => {
+  reader.say = reader.say === null || document.hidden ? text : reader.say + '\n' + text;
+  readerPlan();
+});
+listen('screenText', (layer) => {
+  reader.layer = layer;
+  readerPlan();
+});

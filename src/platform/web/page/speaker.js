@@ -2,6 +2,14 @@
 // A square oscillator behind a gain switched on and off at times mapped from the program's
 // clock, then the page's volume; the audio clock is tied to it once and moved only while the
 // speaker is quiet.
+import { listen } from './bridge.js';
+
+// Sound is heard this long after the program's clock asks for it: the audio clock runs
+// some 40 ms ahead of what is heard, and a switch may be stamped up to 30 ms back (the
+// backend's BkSwitchSlackUs), with 20 ms to spare.
+const AUDIO_LATENCY_S = 0.09;
+// While the speaker is quiet, the audio timeline is moved back into step once it is this far out.
+const AUDIO_RESYNC_S = 0.008;
 // A WAV file of 1 ms of silence, what warms the browser's sound up (one of no samples at all
 // some browsers refuse to open).
 const SILENT_WAV = 'data:audio/wav;base64,UklGRjQAAABXQVZFZm10IBAAAAABAAEAQB8AAIA+AAACABAAZGF0YRAAAAAAAAAAAAAAAAAAAAAAAAAA';
@@ -11,7 +19,7 @@ const AUDIO_STAMP_AGE_MS = 500;
 const AUDIO_START_MS = 5000;
 // How long the first context's making waits for a tone of the program to end.
 const AUDIO_QUIET_WAIT_MS = 250;
-const audio = {
+export const audio = {
   ctx: null, osc: null, gain: null, volume: null, base: null, sounding: false,
   level: 1,  // the page's volume control, 0 to 1 (0 when muted)
   // The first gesture's context takes from a few milliseconds to a second or two to start (the
@@ -156,6 +164,12 @@ const audio = {
       this.waiting.push({ hz: hz, atPerfMs: atPerfMs, record: record });
     }
   },
+  // The program's speaker goes quiet now: what waits for the sound to start still plays then, up to now.
+  silenceNow() {
+    const waiting = this.waiting, last = waiting[waiting.length - 1];
+    if (last && last.hz > 0) waiting.push({ hz: 0, atPerfMs: performance.now(), record: {} });
+    if (this.running() && this.sounding) this.switchTo(0, performance.now(), false);
+  },
   // Audio-clock seconds minus performance-clock seconds, as the output is heard now.
   // An output timestamp from the future, or from long ago, is not believed (WebKitGTK's clock for
   // it runs at another rate than the page's).
@@ -199,3 +213,8 @@ const audio = {
     return true;
   },
 };
+
+listen('tone', (hz, atPerfMs, record) => audio.play(hz, atPerfMs, record));
+listen('silence', () => audio.silenceNow());
+listen('mute', () => audio.mute());
+listen('longPause', () => audio.warmUp());

@@ -1,7 +1,9 @@
-// One tab at a time where the browser has no Web Locks (a page served over plain http from a name that is not this machine's): a lock of the page's own in localStorage.
+// One tab at a time: the browser's Web Locks, or where it has none (a page served over plain http from a name that is not this machine's) a lock of the page's own in localStorage.
 // The holder beats on it while it holds it, so that a tab that crashed lets go by itself once
 // its beat is old; one that is closed lets go at once. Only what the page asks of Web Locks is
 // here: request(name, [{ ifAvailable }], callback), the lock held until callback's promise ends.
+import { LOCK_NAME } from './facts.js';
+
 const LOCK_BEAT_MS = 1000;
 // A holder that has not beaten for this long is gone. A hidden tab's timers may run only once a
 // minute (a browser's throttling of background pages), and it still holds the game.
@@ -73,3 +75,6 @@ function storageLocks() {
     },
   };
 }
+
+// The browser's Web Locks, or where it has none (an insecure context) the page's own; null with neither.
+export const tabLocks = navigator.locks && navigator.locks.request ? navigator.locks : storageLocks();

@@ -1,4 +1,6 @@
 // The page's volume and mute: the player's own, kept by the browser, never in the game directory.
+import { audio } from './speaker.js';
+
 const volumeSlider = document.getElementById('volume');
 const muteButton = document.getElementById('mute');
 const VOLUME_KEY = 'kvelin.volume', MUTED_KEY = 'kvelin.muted';

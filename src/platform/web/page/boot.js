@@ -1,14 +1,44 @@
-// The page's lifetime: loading and what keeps a run from starting, a run started and restarted, the page's buttons, leaving the page, one tab at a time.
+// The page's lifetime, and its start: loading and what keeps a run from starting, a run started and restarted, the page's buttons, leaving the page, one tab at a time.
+// The page's parts are set up in this order (their listeners are the page's in this order too);
+// this one, the last, starts the first run.
+import * as page from './state.js';
+import { LOCK_NAME } from './facts.js';
+import { tabLocks } from './tab_lock.js';
+import { askLock, requestProgram } from './first_asks.js';
+import './inspect.js';
+import { canvas, forgetShownPicture, snapshot, toggleFullScreen } from './picture.js';
+import './reader.js';
+import { audio } from './speaker.js';
+import { openGameStore } from './game_store.js';
+import './storage.js';
+import { listen, makeSession } from './bridge.js';
+import { pointerStart } from './input.js';
+import './gamepad.js';
+import './notes.js';
+import { showStatus } from './bar.js';
+import { offerFreshSite } from './offline.js';
+import './install.js';
+import './volume.js';
+import { startImportedRunsWith } from './transfer.js';
+import { messageDetail, showLoadShare, showMessage, takeOverButton } from './message.js';
+
+const restartButton = document.getElementById('restart');
+
+// Asked for before the page sets itself up, as the browser takes a while to answer each on
+// threads of its own: the game directory's lock for the first run (startWithLock), which the
+// page itself asks for as it is read where the browser has Web Locks (page_head.js), and the
+// directory's database, which opening does not read.
+const askTabLock = () => askLock(tabLocks);
+const firstLock = window.kvelinFirstLock || (tabLocks ? askTabLock() : null);
+delete window.kvelinFirstLock;
+let openedStore = typeof indexedDB !== 'undefined' && indexedDB ? openGameStore() : null;
+// The program is compiled as it comes (fetchProgram), from here on, while the page makes its way
+// to the start, not only once a run asks for it.
+let programModule = null;
+let programCompiled = false;  // the program is compiled: a start shows no loading bar
+if (typeof WebAssembly === 'object') fetchProgram();
+
 // ---- loading ----
-// What keeps the game from starting, said on the picture's place in words a player knows;
-// what the browser said about it goes to the console, for whoever looks there.
-function showMessage(text, detail = '', progress = false) {
-  message.hidden = false;
-  messageText.textContent = text;
-  messageDetail.textContent = detail;
-  progressBar.hidden = !progress;
-  takeOverButton.hidden = true;
-}
 class LoadError extends Error {}
 const RELOAD_HINT = 'Zkuste stránku načíst znovu.';
 
@@ -25,8 +55,8 @@ function fetchProgram() {
     try {
       const early = window.kvelinProgramRequest;
       delete window.kvelinProgramRequest;
-      response = await (early || fetch('kvelin.wasm', { credentials: 'same-origin' }));
-      milestone('wasm-response');
+      response = await (early || requestProgram());
+      page.milestone('wasm-response');
     } catch (e) {
       throw new LoadError('Hru se nepodařilo načíst: spojení se serverem se přerušilo. ' + RELOAD_HINT);
     }
@@ -51,14 +81,14 @@ function fetchProgram() {
           return;
         }
         if (chunk.done) {
-          diag.programLoadedMs = performance.now();
+          page.programLoaded();
           controller.close();
           return;
         }
         got += chunk.value.length;
-        if (size) progressBar.value = Math.min(1, got / size);
+        if (size) showLoadShare(Math.min(1, got / size));
         loadFigure = size ? Math.min(100, Math.floor(got * 100 / size)) + ' %' : Math.round(got / 1024) + ' KB';
-        if (diag.state === 'loading') messageDetail.textContent = loadFigure;
+        if (page.state === 'loading') messageDetail.textContent = loadFigure;
         controller.enqueue(chunk.value);
       },
     });
@@ -66,7 +96,7 @@ function fetchProgram() {
     try {
       const module = WebAssembly.compileStreaming ? await WebAssembly.compileStreaming(wasm)
         : await WebAssembly.compile(await wasm.arrayBuffer());
-      milestone('wasm-compiled');
+      page.milestone('wasm-compiled');
       return module;
     } catch (e) {
       console.log('kvelin.wasm: ' + e);
@@ -80,26 +110,24 @@ function fetchProgram() {
   return programModule;
 }
 
+// The program could not even start: the page says why on the picture's place.
+function runFailed(session, text) {
+  session.failed();
+  showMessage(text);
+}
+
 function start() {
   restartButton.hidden = true;
   document.body.classList.remove('ended');
-  statusLine.textContent = '';
-  diag.state = 'loading';
-  diag.exitCode = null;
-  diag.frames = 0;
+  showStatus('');
   forgetShownPicture();
-  diag.firstFrameMs = null;
-  diag.graphicsShown = false;
-  diag.tones = [];
-  diag.delays = 0;
-  diag.consoleText = '';
   const session = makeSession();
-  current = session;
+  page.runBegins(session);
   session.store = openedStore;
   openedStore = null;
-  milestone('start');
+  page.milestone('start');
   if (typeof WebAssembly !== 'object') {
-    session.failed('Tento prohlížeč neumí spouštět WebAssembly, a tak v něm Kvelinada nepoběží. ' +
+    runFailed(session, 'Tento prohlížeč neumí spouštět WebAssembly, a tak v něm Kvelinada nepoběží. ' +
       'Otevřete ji v současném Chromu, Firefoxu, Safari nebo Edgi.');
     return;
   }
@@ -112,22 +140,22 @@ function start() {
     // would show: the page shows its last line with the exit code.
     printErr: (text) => {
       console.log(text);
-      if (current === session && session.fs && !session.over) session.lastError = text;
+      if (page.current === session && session.fs && !session.over) session.lastError = text;
     },
     instantiateWasm(imports, receive) {
       fetchProgram().then((module) => WebAssembly.instantiate(module, imports))
         .then((instance) => {
-          milestone('instantiated');
+          page.milestone('instantiated');
           receive(instance);
         }, (e) => {
           console.log('kvelin: ' + e);
           if (e instanceof LoadError) {
-            session.failed(e.message);
+            runFailed(session, e.message);
             return;
           }
           // A program that does not fit its kvelin.js is a deploy that was half done when the
           // page loaded, and a reload from the worker's copy would not mend it.
-          session.failed(e instanceof WebAssembly.LinkError
+          runFailed(session, e instanceof WebAssembly.LinkError
             ? 'Hru se nepodařilo spustit: soubory kvelin.js a kvelin.wasm jsou ze dvou různých verzí hry. ' +
               'Načtěte ji znovu ze serveru; soubory hry (nastavení a rekord) zůstanou.'
             : 'Hru se nepodařilo spustit. ' + RELOAD_HINT);
@@ -140,38 +168,37 @@ function start() {
       console.log('kvelin: aborted: ' + what);
       session.silence();
       if (!session.over) session.ended(255);
-      statusLine.textContent = 'Program se nečekaně zastavil. Spustit ho můžete znovu.';
+      showStatus('Program se nečekaně zastavil. Spustit ho můžete znovu.');
     },
   }).catch((e) => {
     console.log('kvelin: ' + e);
     if (!session.over) session.ended(255);
-    statusLine.textContent = 'Program se nečekaně zastavil. Spustit ho můžete znovu.';
+    showStatus('Program se nečekaně zastavil. Spustit ho můžete znovu.');
   });
 }
 
 restartButton.addEventListener('click', () => {
-  if (diag.state === 'ended') startWithLock();
+  if (page.state === 'ended') startWithLock();
+});
+
+// ---- a run's way ----
+// Begun: the status line is the run's.
+listen('attached', () => showStatus(''));
+// Ended: the player reads what happened (the error's own report follows in small print), and
+// may start it again.
+listen('ended', (run, code) => {
+  showStatus(code === 0 ? 'Program skončil.' : 'Program skončil chybou ' + code + (run.lastError ? ': ' : '.'),
+    code !== 0 ? run.lastError : '');
+  restartButton.hidden = false;
+  document.body.classList.add('ended');
 });
 
 // ---- after the end ----
-// Keys are the page's while no program runs: once one has ended, Enter or Space starts it again
-// (as a tap or a click on the picture, the key bar's Enter, a pad's A or Start do), and Tab walks
-// the page's buttons (a key on a focused button is that button's); while the page
-// waits for another tab or says why the game cannot start, every key is the browser's. True when
-// the key is not the program's.
-function keyAfterEnd(e) {
-  if (diag.state === 'waiting' || diag.state === 'failed') return true;
-  if (diag.state !== 'ended') return false;
-  if (e.key === 'Tab' || onPageControl(document.activeElement)) return true;
-  if ((e.key === 'Enter' || e.key === ' ') && !e.ctrlKey && !e.altKey && !e.metaKey) {
-    e.preventDefault();
-    if (!e.repeat) startWithLock();
-    return true;
-  }
-  return false;
-}
+// Once the program has ended, Enter or Space (input.js), a tap or a click on the picture, the key
+// bar's Enter or a pad's A or Start start it again.
+listen('restart', () => startWithLock());
 canvas.addEventListener('pointerdown', (e) => {
-  if (diag.state === 'ended' && e.button === 0) startWithLock();
+  if (page.state === 'ended' && e.button === 0) startWithLock();
 });
 const fullScreenButton = document.getElementById('fullscreen');
 fullScreenButton.addEventListener('click', toggleFullScreen);
@@ -186,7 +213,7 @@ document.getElementById('snapshot').addEventListener('click', snapshot);
 // store from pagehide, or from a page going out of sight as it unloads, it drops. pagehide
 // takes it in a browser that does not say (Safari on a phone).
 function leavePage() {
-  if (current && diag.state === 'running') current.leave();
+  if (page.current && page.state === 'running') page.current.leave();
 }
 window.addEventListener('beforeunload', leavePage);
 window.addEventListener('pagehide', leavePage);
@@ -194,10 +221,10 @@ window.addEventListener('pagehide', leavePage);
 // leaving ended (or is ending, once the page runs again): it starts again, as a player coming
 // back expects of a page, not after another press.
 window.addEventListener('pageshow', (e) => {
-  if (!e.persisted || !current || !current.leaving) return;
+  if (!e.persisted || !page.current || !page.current.leaving) return;
   const again = () => {
-    if (diag.state === 'running') setTimeout(again, 20);
-    else if (diag.state === 'ended') startWithLock();
+    if (page.state === 'running') setTimeout(again, 20);
+    else if (page.state === 'ended') startWithLock();
   };
   again();
 });
@@ -206,7 +233,7 @@ window.addEventListener('pageshow', (e) => {
 // that the system stopped meanwhile comes back.
 document.addEventListener('visibilitychange', () => {
   if (document.visibilityState === 'hidden') {
-    if (current && diag.state === 'running') current.suspend();
+    if (page.current && page.state === 'running') page.current.suspend();
   } else {
     audio.resume();
   }
@@ -223,7 +250,7 @@ function startHolding() {
 function startHeld(release) {
   start();
   // A run that could not even start has let go already.
-  if (current.over) release(); else current.releaseLock = release;
+  if (page.current.over) release(); else page.current.releaseLock = release;
 }
 // ASKED: the lock asked for already (the first run's, asked for at the page's start).
 function startWithLock(asked = null) {
@@ -231,7 +258,7 @@ function startWithLock(asked = null) {
     start();
     return;
   }
-  (asked || askLock()).then((answer) => {
+  (asked || askTabLock()).then((answer) => {
     if (!answer) {
       start();
       return;
@@ -242,7 +269,7 @@ function startWithLock(asked = null) {
     }
     // Nothing held: the request ends.
     answer.release();
-    diag.state = 'waiting';
+    page.waitingForTab();
     showMessage('Kvelinada už běží v jiné záložce nebo okně. Hrát se dá jen v jedné, ' +
       'aby si navzájem nepřepisovaly nastavení a rekord.', 'Zavřete ji tam nebo tam hru ukončete a stiskněte „Hrát zde“.');
     takeOverButton.hidden = false;
@@ -254,4 +281,5 @@ takeOverButton.addEventListener('click', () => {
   messageDetail.textContent = 'Čeká se, až ji v druhé záložce zavřete nebo ukončíte…';
   tabLocks.request(LOCK_NAME, () => startHolding());
 });
+startImportedRunsWith({ start, startHolding });
 startWithLock(firstLock);

@@ -1,0 +1,3 @@
+// The bridge, which imports from below only.
+import { current } from './state.js';
+export const run = () => current;
