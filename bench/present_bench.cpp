@@ -16,7 +16,7 @@
 #include "platform/graph.h"
 #include "platform/graph/graph_draw.h"
 #include "platform/graph/graph_state.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/pacing.h"
 #include "platform/mouse.h"
 #include "platform/sdl/sdl_backend.h"
 #include "ui/main_menu_screen.h"
@@ -97,7 +97,7 @@ void TimedPresents(benchmark::State& state, F change) {
         change();
         auto t0 = std::chrono::steady_clock::now();
         PresentFrameNow();
-        SdlPresentPending(0, true);
+        BkPresentFrame(kAnyRoom);
         us.push_back(MicrosecondsSince(t0));
         if (x) {
             auto t1 = std::chrono::steady_clock::now();

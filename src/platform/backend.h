@@ -8,10 +8,16 @@
 // ---- time ----
 // The program's clock in microseconds since start (virtual time on the simulated PC).
 uint64_t BkNowUs();
-// Waits until the clock reaches untilUs, taking in input meanwhile. With idle set the
-// program is waiting for the user with nothing new to show: the wait may end early when
-// input arrives, and the simulated PC runs its script here.
-void BkWait(uint64_t untilUs, bool idle);
+// A timed wait: until the clock reaches untilUs, taking in input meanwhile (a Delay, a tone, the
+// wait for a refresh). It shows nothing: the pacing hands frames over before it waits.
+void BkWait(uint64_t untilUs);
+// The program waits for the user with nothing new to show: the wait ends when input arrives or a
+// break is due, and at latestUs at the latest (the pacing's deadline: a held button's or a pad's
+// repeat, the text screen's blinking, an announcement held back). The refresh at refreshUs is the
+// soonest that the screen could need a frame; the simulated PC runs its script there and ends the
+// wait, as its virtual time steps by refreshes. A backend whose own events leave a frame to put
+// out again (an expose) ends the wait then too.
+void BkWaitForUser(uint64_t refreshUs, uint64_t latestUs);
 // Takes in pending input events without waiting.
 void BkPollInput();
 // A Delay that lasts until untilUs has begun, long enough for slow work of the backend's own
@@ -24,8 +30,19 @@ void BkLongPause(uint64_t untilUs);
 bool BkVideoDetect(int& driver, int& mode);
 void BkVideoOpen();   // the window appears (InitGraph)
 void BkVideoClose();  // the window goes (CloseGraph)
-// Shows a picture of colour indices (640 x 480 graphics, or 640 x 400 text) through a palette of 0xRRGGBB.
+// Whether the backend's screen shows the machine's picture now: the window and the simulated
+// PC's display from InitGraph to CloseGraph, the page's canvas for as long as the page is open,
+// the text screen before and after graphics too.
+bool BkScreenUp();
+// Takes a picture of colour indices (640 x 480 graphics, or 640 x 400 text) through a palette of
+// 0xRRGGBB as the next frame (the window keeps a copy and notes what changed).
 void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* palette);
+// The frame taken last may go out now: the pacing calls this before each wait, with the room that
+// the wait leaves (kAnyRoom for a wait for the user). A backend whose present takes time (the
+// window) puts it on the screen only when its present fits the room, and never while a tone
+// sounds; the others have shown it already.
+constexpr uint64_t kAnyRoom = ~0ull;
+void BkPresentFrame(uint64_t roomUs);
 
 // ---- speaker ----
 // The speaker plays hz from the program's clock time atUs on; 0 switches it off.
@@ -72,7 +89,12 @@ void BkAnnounce(const std::string& utf8);
 void BkScreenText(const std::string& layer);
 
 // ---- the machine ----
-// Ends the process; the backend lets queued sound play out first.
-[[noreturn]] void BkExit(int code);
+// The run has ended. The window and the simulated PC end the process here, letting queued sound
+// play out first. The page's screen outlives the run: its sound stops, its files go to storage,
+// the page is told, and the call returns; the machine then keeps the screen (PaceAfterRun).
+void BkExit(int code);
+// After BkExit has returned: the run's thread stops for good (the page's run stays as it stopped
+// until the page starts another).
+[[noreturn]] void BkHalt();
 // A notable change of the machine's state, for the simulated PC's trace ("bkcolor 6", ...).
 void BkEvent(const std::string& text);

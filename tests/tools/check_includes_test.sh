@@ -1,6 +1,7 @@
 #!/bin/sh
 # The include check catches a circle of units, of two and of three, naming each include that
-# makes it; the clean copy of the tree passes.
+# makes it, also one that a source closes by defining what another unit's header declares; the
+# clean copy of the tree passes.
 set -u
 . "$(dirname "$0")/planted_tree.sh"
 
@@ -36,4 +37,26 @@ expect_caught "two units that include each other" \
 # machine -> program_directory -> system -> machine
 expect_caught "a circle of three units across folders" \
   'src/platform/machine/machine.cpp:#include "platform/dos/program_directory.h"'
+# speaker_synth.cpp is its own unit; once it defines a procedure that machine.h declares it is
+# part of machine's unit as well, and its include of keyboard.h (whose source includes machine.h)
+# closes a circle. Inside an unnamed namespace the same name is the file's own and ties nothing.
+synth=src/platform/sound/speaker_synth.cpp
+plant_part() {
+  fresh
+  printf '%s\n' "$@" >> "$work/tree/$synth"
+  "$work/tree/tools/check-includes.sh" "$work/tree" 2>&1
+}
+if ! out=$(plant_part '#include "platform/keyboard.h"'); then
+  echo "FAIL: an include that closes no circle is taken for one: $out"; status=1
+fi
+if out=$(plant_part '#include "platform/keyboard.h"' 'bool KbdEmpty() { return true; }'); then
+  echo "FAIL: not caught: a source that defines what machine.h declares"; status=1
+elif ! printf '%s\n' "$out" | grep -q "$synth includes keyboard.h (it defines what machine.h declares)"; then
+  echo "FAIL: caught but not named: a source that defines what machine.h declares ($out)"; status=1
+else
+  echo "ok: caught a source that defines what another unit's header declares"
+fi
+if ! out=$(plant_part '#include "platform/keyboard.h"' 'namespace {' 'bool KbdEmpty() { return true; }' '}  // namespace'); then
+  echo "FAIL: a file's own procedure in an unnamed namespace is taken for another unit's: $out"; status=1
+fi
 exit $status

@@ -2,6 +2,7 @@
 #include "platform/timer.h"
 
 #include "platform/machine/machine.h"
+#include "platform/machine/pacing.h"
 
 void Delay(int ms) {
     CheckBreak();

@@ -5,7 +5,8 @@
 #include "platform/graph.h"
 #include "platform/graph/graph_draw.h"
 #include "platform/graph/graph_state.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/pacing.h"
+#include "platform/machine/picture_changes.h"
 #include "platform/reader/screen_text.h"
 
 uint64_t pageTileStamp[kTilesY][kTilesX] = {};

@@ -8,7 +8,8 @@
 #include "platform/graph/graph_driver.h"
 #include "platform/graph/graph_state.h"
 #include "platform/graph/graph_text.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/pacing.h"
+#include "platform/machine/picture_changes.h"
 #include "platform/reader/screen_text.h"
 #include "platform/console/textscreen.h"
 

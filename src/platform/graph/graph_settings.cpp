@@ -5,7 +5,7 @@
 #include "platform/graph.h"
 #include "platform/graph/graph_settings.h"
 #include "platform/graph/graph_state.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/picture_changes.h"
 
 // Rows of the built-in fills, top row first, bit 7 the leftmost pixel.
 const uint8_t kFillStylePatterns[12][8] = {

@@ -7,7 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/graph.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/picture_changes.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/graph/graph_draw.h"
 #include "platform/graph/graph_state.h"
 #include "platform/graph/graph_text.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/picture_changes.h"
 #include "platform/reader/screen_text.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/input/keytable.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/pacing.h"
 
 namespace {
 
@@ -119,6 +120,8 @@ int StickDirection(const Pad& p) {
 
 // A pad that comes back under its number starts afresh: nothing of it is held.
 void PadConnect(int pad) {
+    // A wait for the user must end when a held direction's repeat is due.
+    RegisterUserWaitWake(PadNextRepeatUs);
     pads[pad] = Pad{};
     if (repeat.source >= 0 && repeat.pad == pad) repeat = {};
     BkEvent("pad " + std::to_string(pad) + " connected");

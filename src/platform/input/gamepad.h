@@ -42,7 +42,7 @@ bool PadAxisChange(int pad, PadAxis axis, double value);
 // a key went in.
 bool PadRunRepeats(uint64_t nowUs);
 // When the next repeat is due on the program's clock, or UINT64_MAX while none is held: a
-// wait for the user must end by then.
+// wait for the user must end by then (the pads register it with the pacing as they connect).
 uint64_t PadNextRepeatUs();
 
 void PadResetForTests();

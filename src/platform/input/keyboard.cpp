@@ -5,6 +5,7 @@
 #include "platform/input/gamepad.h"
 #include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/pacing.h"
 
 // A pad's held direction repeats on the program's clock, so its keys are due whenever the
 // buffer is looked at.

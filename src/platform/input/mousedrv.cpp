@@ -12,9 +12,11 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/graph/graph_draw.h"
 #include "platform/graph/graph_state.h"
 #include "platform/input/mousedrv.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/pacing.h"
+#include "platform/machine/picture_changes.h"
 #include "platform/mouse.h"
 
 namespace {
@@ -45,6 +47,86 @@ CursorShape cursorShape = ArrowCursor;
 int hotX = 0, hotY = 0;
 int reportedButtons = 0;        // the mask of the last sample
 uint64_t nextLeftRepeatUs = 0;  // when a held left button is reported again
+
+bool MouseCursorShown() { return driverInstalled && showCount == 0; }
+
+// The driver draws its cursor into graphics frames now (a lifted finger, or a touch screen,
+// keeps it out of the picture).
+bool MouseCursorDrawn() { return MouseCursorShown() && !touchLifted && !awaitingMouse; }
+
+// Draws the driver's cursor over a 640 x 480 picture of colour indices when it is shown.
+void DrawMouseCursor(uint8_t* pixels) {
+    if (!MouseCursorDrawn()) return;
+    int left = deviceX - hotX, top = deviceY - hotY;
+    for (int row = 0; row < 16; ++row) {
+        int y = top + row;
+        if (y < 0 || y >= kPageHeight) continue;
+        uint16_t screen = cursorShape.screenMask[row], cursor = cursorShape.cursorMask[row];
+        for (int col = 0; col < 16; ++col) {
+            int x = left + col;
+            if (x < 0 || x >= kPageWidth) continue;
+            uint16_t bit = static_cast<uint16_t>(0x8000 >> col);
+            uint8_t& p = pixels[y * kPageWidth + x];
+            uint8_t v = (screen & bit) ? p : 0;
+            p = (cursor & bit) ? (v ^ 0x0F) : v;
+        }
+    }
+}
+
+// What the cursor covers while it is drawn onto the graphics page itself for a frame, as a PC's
+// driver draws it into video memory: the frame needs no copy of the page.
+struct CursorUnder {
+    bool drawn = false;
+    int left = 0, top = 0;
+    uint8_t pixels[16][16];
+};
+CursorUnder cursorUnder;
+
+// Calls f(page pixel, kept pixel) for each pixel of the cursor's box that lies on the page.
+template <typename F>
+void ForCursorBox(uint8_t* pixels, CursorUnder& under, F f) {
+    for (int row = 0; row < 16; ++row) {
+        const int y = under.top + row;
+        if (y < 0 || y >= kPageHeight) continue;
+        for (int col = 0; col < 16; ++col) {
+            const int x = under.left + col;
+            if (x >= 0 && x < kPageWidth) f(pixels[y * kPageWidth + x], under.pixels[row][col]);
+        }
+    }
+}
+
+// Its tiles are stamped as it comes and as it goes, so that a backend that looks only at the
+// tiles changed since its last frame sees it too.
+void StampCursorBox(const CursorUnder& under) {
+    if (!under.drawn) return;
+    const int x1 = std::max(0, under.left), y1 = std::max(0, under.top);
+    const int x2 = std::min(kPageWidth - 1, under.left + 15), y2 = std::min(kPageHeight - 1, under.top + 15);
+    if (x1 <= x2 && y1 <= y2) StampRect(x1, y1, x2, y2);
+}
+
+// Draws the cursor onto the page when it is drawn at all, keeping what was under it; the page
+// gets it back (TakeCursorOffPage) before anything else reads or draws it.
+void PutCursorOnPage(uint8_t* pixels) {
+    CursorUnder& under = cursorUnder;
+    under.drawn = MouseCursorDrawn();
+    if (!under.drawn) return;
+    under.left = deviceX - hotX, under.top = deviceY - hotY;
+    ForCursorBox(pixels, under, [](uint8_t& page, uint8_t& kept) { kept = page; });
+    DrawMouseCursor(pixels);
+    StampCursorBox(under);
+}
+
+void TakeCursorOffPage(uint8_t* pixels) {
+    CursorUnder& under = cursorUnder;
+    if (!under.drawn) return;
+    ForCursorBox(pixels, under, [](uint8_t& page, uint8_t& kept) { page = kept; });
+    StampCursorBox(under);
+    under.drawn = false;
+}
+
+constexpr FrameCursor kFrameCursor = {MouseCursorShown, PutCursorOnPage, TakeCursorOffPage, DrawMouseCursor};
+
+bool AnyButtonHeld() { return deviceHeld != 0; }
 
 // The pointer is the mouse's or a finger's again: its cursor comes back into the picture.
 void EndTouchLift() {
@@ -104,6 +186,8 @@ void SetShown(int count) {
 void MouseInt33(MouseRegs& r) {
     switch (r.ax) {
         case 0:  // reset
+            // The frames carry the cursor from now on, wherever the driver shows it.
+            RegisterFrameCursor(kFrameCursor);
             driverInstalled = BkMousePresent();
             if (!driverInstalled) {
                 r.ax = 0;
@@ -176,6 +260,8 @@ void MouseDevMove(int x, int y) {
 }
 
 void MouseDevButtons(int mask) {
+    // A held button repeats: a wait for the user ends at the next refresh while one is held.
+    RegisterButtonsHeld(AnyButtonHeld);
     if (mask & ~deviceHeld) EndTouchLift();
     devicePressed |= mask & ~deviceHeld;
     deviceHeld = mask;
@@ -265,56 +351,4 @@ void MouseSetGraphicsCursor(int hotSpotX, int hotSpotY, const CursorShape& shape
     r.cx = static_cast<uint16_t>(hotSpotY);
     r.shape = &shape;
     MouseInt33(r);
-}
-
-bool MouseCursorShown() { return driverInstalled && showCount == 0; }
-
-bool MouseCursorDrawn() { return MouseCursorShown() && !touchLifted && !awaitingMouse; }
-
-void DrawMouseCursor(uint8_t* pixels) {
-    if (!MouseCursorDrawn()) return;
-    int left = deviceX - hotX, top = deviceY - hotY;
-    for (int row = 0; row < 16; ++row) {
-        int y = top + row;
-        if (y < 0 || y >= kPageHeight) continue;
-        uint16_t screen = cursorShape.screenMask[row], cursor = cursorShape.cursorMask[row];
-        for (int col = 0; col < 16; ++col) {
-            int x = left + col;
-            if (x < 0 || x >= kPageWidth) continue;
-            uint16_t bit = static_cast<uint16_t>(0x8000 >> col);
-            uint8_t& p = pixels[y * kPageWidth + x];
-            uint8_t v = (screen & bit) ? p : 0;
-            p = (cursor & bit) ? (v ^ 0x0F) : v;
-        }
-    }
-}
-
-namespace {
-
-// Calls f(page pixel, kept pixel) for each pixel of the cursor's box that lies on the page.
-template <typename F>
-void ForCursorBox(uint8_t* pixels, CursorUnder& under, F f) {
-    for (int row = 0; row < 16; ++row) {
-        const int y = under.top + row;
-        if (y < 0 || y >= kPageHeight) continue;
-        for (int col = 0; col < 16; ++col) {
-            const int x = under.left + col;
-            if (x >= 0 && x < kPageWidth) f(pixels[y * kPageWidth + x], under.pixels[row][col]);
-        }
-    }
-}
-
-}  // namespace
-
-void DrawMouseCursorOnPage(uint8_t* pixels, CursorUnder& under) {
-    under.drawn = MouseCursorDrawn();
-    if (!under.drawn) return;
-    under.left = deviceX - hotX, under.top = deviceY - hotY;
-    ForCursorBox(pixels, under, [](uint8_t& page, uint8_t& kept) { kept = page; });
-    DrawMouseCursor(pixels);
-}
-
-void TakeMouseCursorOffPage(uint8_t* pixels, const CursorUnder& under) {
-    if (!under.drawn) return;
-    ForCursorBox(pixels, const_cast<CursorUnder&>(under), [](uint8_t& page, uint8_t& kept) { page = kept; });
 }

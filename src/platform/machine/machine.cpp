@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "platform/backend.h"
+#include "platform/machine/pacing.h"
 #include "platform/reader/announcements.h"
 
 namespace {
@@ -83,7 +84,10 @@ void MachineExit(int code) {
     if (breakRunning && code == 0) code = breakExitCode;
     ReaderEnd(CurrentDisplayMode() == DisplayMode::Graphics);
     BkEvent("exit " + std::to_string(code));
+    PaceRunEnd();
     BkExit(code);
+    // Only a screen that outlives the run (the page's) comes back here.
+    PaceAfterRun();
 }
 
 void SetMachineBreakHandler(void (*handler)()) { breakHandler = handler; }

@@ -4,6 +4,7 @@
 #include "platform/input/gamepad.h"
 #include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/pacing.h"
 #include "platform/reader/announcements.h"
 #include "platform/reader/screen_text.h"
 

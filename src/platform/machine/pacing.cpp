@@ -3,17 +3,16 @@
 // A picture goes out at most once per 60 Hz refresh. A waiting turn of a polling loop shows
 // what changed, or else idles until the next refresh or the next input; Delay shows changes at
 // refresh times; a cleared viewport waits for the refresh and shows the picture as it stands.
+#include "platform/machine/pacing.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 
 #include "platform/backend.h"
-#include "platform/graph/graph_draw.h"
-#include "platform/graph/graph_state.h"
-#include "platform/input/gamepad.h"
-#include "platform/input/mousedrv.h"
-#include "platform/machine/machine.h"
 #include "platform/console/textscreen.h"
+#include "platform/graph/graph_state.h"
+#include "platform/machine/picture_changes.h"
 #include "platform/reader/announcements.h"
 
 namespace {
@@ -21,7 +20,6 @@ namespace {
 constexpr uint64_t kNoSlot = ~0ull;
 uint64_t lastPresentSlot = kNoSlot;   // the refresh in which the last frame went out
 uint64_t framesPresented = 0;         // frames shown since start
-bool pictureChanged = true;           // the page, the palette, the cursor or the mode changed
 MouseTurn nextMouseTurn = MouseTurn::Report;  // set by the last keyboard call
 DisplayMode displayMode = DisplayMode::Text;  // what the window shows while it is open
 std::vector<uint8_t> shownText;       // the text picture last shown, to see what changed
@@ -32,6 +30,10 @@ bool switchFresh = false;             // no Delay has begun since that switch
 std::vector<uint8_t> composedFrame;   // each text frame is composed here: no allocation and clearing per frame
 // A Delay this long lets the backend get ready what takes it long (see BkLongPause).
 constexpr uint64_t kLongPauseUs = 300000;
+// What the layers above registered: the mouse driver's cursor and held buttons, the pads' wakes.
+FrameCursor frameCursor = {};
+bool (*buttonsHeld)() = nullptr;
+std::vector<uint64_t (*)()> userWaitWakes;
 
 uint64_t SlotOf(uint64_t us) { return us / kRefreshUs; }
 uint64_t NextRefresh(uint64_t us) { return (SlotOf(us) + 1) * kRefreshUs; }
@@ -41,7 +43,7 @@ uint64_t NextRefresh(uint64_t us) { return (SlotOf(us) + 1) * kRefreshUs; }
 void PacingResetForTests() {
     lastPresentSlot = kNoSlot;
     framesPresented = 0;
-    pictureChanged = true;
+    MarkScreenChanged();
     nextMouseTurn = MouseTurn::Report;
     displayMode = DisplayMode::Text;
     shownText.clear();
@@ -49,6 +51,17 @@ void PacingResetForTests() {
     lastSwitchUs = 0;
     switchFresh = false;
     clockUs = 0;
+    // What the layers above registered stays: it answers from their own state, which their own
+    // resets put back.
+}
+
+void RegisterFrameCursor(const FrameCursor& cursor) { frameCursor = cursor; }
+void RegisterButtonsHeld(bool (*held)()) { buttonsHeld = held; }
+
+void RegisterUserWaitWake(uint64_t (*nextWakeUs)()) {
+    for (uint64_t (*registered)() : userWaitWakes)
+        if (registered == nextWakeUs) return;
+    userWaitWakes.push_back(nextWakeUs);
 }
 
 uint64_t SteadyClockUs(int64_t hostUs) {
@@ -59,9 +72,6 @@ uint64_t SteadyClockUs(int64_t hostUs) {
     return std::max(reading, last);
 }
 
-void MarkPageChanged() { pictureChanged = true; }
-void MarkScreenChanged() { pictureChanged = true; }
-
 void SetDisplayMode(DisplayMode mode) {
     if (mode == displayMode) return;
     // What the screen showed is told before it goes (the start-up's lines before the menu).
@@ -70,7 +80,7 @@ void SetDisplayMode(DisplayMode mode) {
     // The text screen's pictures are of no use to a graphics page, which is its own frame.
     shownText = std::vector<uint8_t>();
     composedFrame = std::vector<uint8_t>();
-    pictureChanged = true;
+    MarkScreenChanged();
 }
 
 DisplayMode CurrentDisplayMode() { return displayMode; }
@@ -91,7 +101,7 @@ int ComposeFrame(std::vector<uint8_t>& pixels, uint32_t palette[16], bool withCu
         pixels.resize(kPageWidth * kPageHeight);
         std::memcpy(pixels.data(), graphPage.pixels, pixels.size());
         std::copy(graphPage.palette, graphPage.palette + 16, palette);
-        if (withCursor) DrawMouseCursor(pixels.data());
+        if (withCursor && frameCursor.drawOver) frameCursor.drawOver(pixels.data());
         return kPageHeight;
     }
     pixels.resize(kPageWidth * 400);
@@ -102,105 +112,132 @@ int ComposeFrame(std::vector<uint8_t>& pixels, uint32_t palette[16], bool withCu
 
 namespace {
 
-// The window exists from InitGraph to CloseGraph; without it there is nothing to show.
-bool WindowOpen() { return graphInitialised; }
+bool CursorShown() { return frameCursor.shown && frameCursor.shown(); }
 
 // In text mode the picture also changes by itself (blinking), so it is compared as a whole.
 bool TextPictureChanged(const std::vector<uint8_t>& pixels) {
     return pixels != shownText;
 }
 
-void StampCursorBox(const CursorUnder& under) {
-    if (!under.drawn) return;
-    const int x1 = std::max(0, under.left), y1 = std::max(0, under.top);
-    const int x2 = std::min(kPageWidth - 1, under.left + 15), y2 = std::min(kPageHeight - 1, under.top + 15);
-    if (x1 <= x2 && y1 <= y2) StampRect(x1, y1, x2, y2);
-}
-
 void PresentNow() {
     if (displayMode == DisplayMode::Graphics) {
         // The desktop's pointer stands in wherever the frame carries no cursor of the program's;
         // a lifted finger hides both, as touch has no hover.
-        BkHostPointer(!MouseCursorShown());
+        BkHostPointer(!CursorShown());
         // The page itself is the frame, the cursor drawn onto it only while the backend takes it.
         uint32_t palette[16];
         std::copy(graphPage.palette, graphPage.palette + 16, palette);
         // Its tiles are stamped as it comes and as it goes, so that a backend that looks only at
         // the tiles changed since its last frame sees it too.
-        CursorUnder under;
-        DrawMouseCursorOnPage(&graphPage.pixels[0][0], under);
-        StampCursorBox(under);
+        if (frameCursor.putOnPage) frameCursor.putOnPage(&graphPage.pixels[0][0]);
         BkShowFrame(&graphPage.pixels[0][0], kPageWidth, kPageHeight, palette);
-        TakeMouseCursorOffPage(&graphPage.pixels[0][0], under);
-        StampCursorBox(under);
+        if (frameCursor.takeOffPage) frameCursor.takeOffPage(&graphPage.pixels[0][0]);
     } else {
         std::vector<uint8_t>& pixels = composedFrame;
         uint32_t palette[16];
         int height = ComposeFrame(pixels, palette, true);
-        if (!pictureChanged && !TextPictureChanged(pixels)) return;
+        if (!PictureChanged() && !TextPictureChanged(pixels)) return;
         shownText = pixels;
         BkHostPointer(true);
         BkShowFrame(pixels.data(), kPageWidth, height, palette);
     }
-    pictureChanged = false;
+    PictureShown();
     lastPresentSlot = SlotOf(BkNowUs());
     ++framesPresented;
 }
 
 // Something to show: the page changed, or the text picture may have.
-bool MayHaveChanged() { return pictureChanged || displayMode == DisplayMode::Text; }
+bool MayHaveChanged() { return PictureChanged() || displayMode == DisplayMode::Text; }
 
 }  // namespace
 
 void PresentFrameNow() { PresentNow(); }
 
 void PresentIfChanged() {
-    if (!WindowOpen() || !MayHaveChanged()) return;
+    if (!BkScreenUp() || !MayHaveChanged()) return;
     uint64_t slot = SlotOf(BkNowUs());
     if (lastPresentSlot != kNoSlot && slot <= lastPresentSlot) return;
     PresentNow();
 }
 
+namespace {
+
+// Where a wait for the user that the refresh at untilUs would end may end instead: while no
+// button is held, a graphics screen's wait has no end of its own and the text screen's runs to
+// its blinking's next change; a registered wake (a pad's held direction's repeat) still ends it
+// when it is due.
 uint64_t UserWaitEndUs(uint64_t untilUs, uint64_t nowUs) {
     // A graphics screen changes by nothing but input, a break or the program: an hour stands
     // for no end.
     constexpr uint64_t kGraphicsIdleUs = 3600000000ull;
-    int x = 0, y = 0, held = 0;
-    MouseDevState(x, y, held);
-    if (held == 0)
+    if (!buttonsHeld || !buttonsHeld())
         untilUs = CurrentDisplayMode() == DisplayMode::Graphics ? untilUs + kGraphicsIdleUs
                                                                 : std::max(untilUs, TextScreenNextChangeUs(nowUs));
     // An announcement held back (a highlight that moved too fast to be told) ends it when due.
     untilUs = std::min(untilUs, std::max(ReaderDueUs(), nowUs));
-    return std::min(untilUs, std::max(PadNextRepeatUs(), nowUs));
+    for (uint64_t (*nextWakeUs)() : userWaitWakes) untilUs = std::min(untilUs, std::max(nextWakeUs(), nowUs));
+    return untilUs;
 }
+
+// Every wait is where the frame taken last may go out: a timed one in the room it leaves (a
+// tone's Delay must not be stretched by a present), a wait for the user whenever.
+void WaitUntil(uint64_t untilUs) {
+    const uint64_t now = BkNowUs();
+    BkPresentFrame(untilUs > now ? untilUs - now : 0);
+    BkWait(untilUs);
+}
+
+void WaitForUser(uint64_t refreshUs) {
+    BkPresentFrame(kAnyRoom);
+    BkWaitForUser(refreshUs, UserWaitEndUs(refreshUs, BkNowUs()));
+}
+
+}  // namespace
 
 void PaceIdleTurn() {
     uint64_t now = BkNowUs();
     // The screen stands as the program waits: a screen reader hears what changed, once the
     // picture is on its way (telling it never delays the picture).
-    if (WindowOpen() && pictureChanged) {
+    if (BkScreenUp() && PictureChanged()) {
         if (lastPresentSlot != kNoSlot && SlotOf(now) <= lastPresentSlot) {
-            BkWait(NextRefresh(now), false);
+            WaitUntil(NextRefresh(now));
         }
         PresentNow();
         ReaderTurn(displayMode == DisplayMode::Graphics, BkNowUs());
         return;
     }
     ReaderTurn(displayMode == DisplayMode::Graphics, now);
-    if (WindowOpen() && displayMode == DisplayMode::Text) PresentIfChanged();
-    BkWait(NextRefresh(BkNowUs()), true);
+    if (BkScreenUp() && displayMode == DisplayMode::Text) PresentIfChanged();
+    WaitForUser(NextRefresh(BkNowUs()));
 }
 
 void PaceFrameBoundary() {
     uint64_t now = BkNowUs();
     // A scrolling screen's pass has ended: its lines stand complete.
     ReaderTurn(displayMode == DisplayMode::Graphics, now);
-    BkWait(NextRefresh(now), false);
-    if (!WindowOpen()) return;
+    WaitUntil(NextRefresh(now));
+    if (!BkScreenUp()) return;
     // Every pass that clears its viewport is one frame, even one that drew nothing new.
-    pictureChanged = true;
+    MarkScreenChanged();
     PresentNow();
+}
+
+void PaceRunEnd() {
+    // With graphics closed a screen that is up shows the console's text screen (the page's
+    // does): the lines written last, with no wait after them, go out now.
+    if (graphInitialised || !BkScreenUp()) return;
+    MarkScreenChanged();
+    PresentNow();
+}
+
+void PaceAfterRun() {
+    // The text screen goes on blinking after the end, as a text console does; the graphics
+    // page does not change by itself: it simply stays.
+    while (!graphInitialised && BkScreenUp()) {
+        BkWait(TextScreenNextChangeUs(BkNowUs()));
+        PresentIfChanged();
+    }
+    BkHalt();
 }
 
 // A tone is Sound, Delay and NoSound with nothing between them, and its length is the
@@ -235,7 +272,7 @@ void PaceDelay(uint64_t us) {
         PresentIfChanged();
         now = BkNowUs();
         if (now >= end) break;
-        BkWait(std::min(end, NextRefresh(now)), false);
+        WaitUntil(std::min(end, NextRefresh(now)));
     }
     lastDelayEndUs = end;
 }

@@ -15,21 +15,22 @@ void SdlStartDevices();
 // --help and --version: prints the answer and returns true; the program then does not start.
 bool SdlAnswerInfoSwitch(int argc, char** argv);
 
-// ---- the window (sdl_video.cpp) ----
+// ---- the window (sdl_display.cpp, sdl_window.cpp, sdl_frame.cpp, sdl_present.cpp, sdl_pointer.cpp) ----
 // The window's pixel under a pointer position in window coordinates, as a page pixel
-// (the scale and the bars undone, clamped to the page).
+// (the scale and the bars undone, clamped to the page) (sdl_pointer.cpp).
 void SdlWindowToPage(int wx, int wy, int& px, int& py);
-// Puts the latest frame on the screen if the wait has budgetUs to spare for it (or is idle).
-void SdlPresentPending(uint64_t budgetUs, bool idle);
-// Shows the last frame again at the next wait with room for it (the window was exposed or resized).
+// A frame waits to go out: one taken and not yet presented, or the last one to be shown again (sdl_present.cpp).
+bool SdlFramePending();
+// Shows the last frame again at the next wait with room for it (the window was exposed or resized) (sdl_present.cpp).
 void SdlRepresent();
 // Connects to the display ahead of need (once; later calls do nothing), so that opening the
-// window costs only the window; the answer is the one BkVideoDetect gives.
+// window costs only the window; the answer is the one BkVideoDetect gives (sdl_display.cpp).
 void SdlVideoPrepare();
+// Whether the window is open now (sdl_window.cpp).
 bool SdlWindowOpen();
-// The window's size changed: past the largest screen's it is taken back to that (sdl_video.cpp).
+// The window's size changed: past the largest screen's it is taken back to that (sdl_window.cpp).
 void SdlWindowResized();
-// The screen's new size (a mode change that SDL does not follow): the window fits into it (sdl_video.cpp).
+// The screen's new size (a mode change that SDL does not follow): the window fits into it (sdl_window.cpp).
 void SdlScreenResized(int w, int h);
 
 // ---- the screen's size (sdl_screen_watch.cpp) ----
@@ -46,7 +47,7 @@ void SdlPassOverRefusedRequests();
 void SdlWatchDisplay();
 // Alt+Enter: full screen on the desktop's own mode, or back to the window; where no window
 // manager grants full screen, the window stays as it was. The grant is awaited without holding
-// the program up: a press while one is awaited asks for nothing more.
+// the program up: a press while one is awaited asks for nothing more (sdl_full_screen.cpp).
 void SdlToggleFullScreen();
 // The clock's event that looks again whether full screen was granted: true when e was it.
 bool SdlFullScreenEvent(const SDL_Event& e);
@@ -54,7 +55,7 @@ bool SdlFullScreenEvent(const SDL_Event& e);
 bool SdlRealWindowSize(SDL_Window* window, int& w, int& h);
 // True where the window system surely has no window manager (a bare X server); false where it has one or cannot tell.
 bool SdlWindowManagerAbsent(SDL_Window* window);
-// The picture the window shows now (cursor included), as 0xAARRGGBB; false without one.
+// The picture the window shows now (cursor included), as 0xAARRGGBB; false without one (sdl_frame.cpp).
 bool SdlShownPicture(std::vector<uint32_t>& argb, int& width, int& height);
 
 // ---- the window's icon (sdl_icon.cpp) ----

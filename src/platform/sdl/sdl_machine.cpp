@@ -9,15 +9,13 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/console/textscreen.h"
 #include "platform/dos/program_start.h"
 #include "platform/host/memory.h"
 #include "platform/host/signals.h"
 #include "platform/host/standard_streams.h"
 #include "platform/host/terminal.h"
-#include "platform/input/gamepad.h"
-#include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/pacing.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_speech.h"
 
@@ -120,59 +118,60 @@ void BkLongPause(uint64_t) {
     if (!SdlWindowOpen()) SdlVideoPrepare();
 }
 
-void BkWait(uint64_t untilUs, bool idle) {
-    // A wait for the user comes only when the last turn changed nothing on the screen; any
-    // input, a break or a picture to show again still ends it at once.
-    if (idle) untilUs = UserWaitEndUs(untilUs, BkNowUs());
+void BkWait(uint64_t untilUs) {
     // The last stretch is slept precisely: event waits only count whole milliseconds.
     constexpr uint64_t kFineUs = 2000;
     for (;;) {
         uint64_t now = BkNowUs();
-        if (!idle && now + kFineUs >= untilUs) {
+        if (now + kFineUs >= untilUs) {
             // So close to its end, a timed wait (a tone's) asks the window system for nothing:
             // a look at the events can take longer than what is left.
             if (now < untilUs) SleepPreciselyUntil(untilUs, false);
             return;
         }
-        if (DrainEvents() && idle) return;
-        now = BkNowUs();
-        SdlPresentPending(untilUs > now ? untilUs - now : 0, idle);
+        DrainEvents();
         now = BkNowUs();
         if (now >= untilUs) return;
         uint64_t left = untilUs - now;
-        if (!idle && SdlSpeakerSounding()) {
+        if (SdlSpeakerSounding()) {
             // This wait times a tone: a wait for events can wake a millisecond or more late
             // on a busy machine, a precise sleep cannot. Input waits for the next look.
             SleepPreciselyUntil(untilUs, false);
             return;
         }
-        if (idle && eventsReady) {
-            // A wait for the user may end a little late, so it is one wait for events up
-            // to the first whole millisecond past its end: the program wakes once a refresh.
-            SDL_Event e;
-            bool got = SDL_WaitEventTimeout(&e, static_cast<int>((left + 999) / 1000));
-            // The wait has just asked the window system: the next look need not ask again.
-            lastPumpUs = BkNowUs();
-            if (got && SdlHandleEvent(e)) {
-                DrainEvents();
-                return;
-            }
-            // A signal cuts the wait short with no event; the program's break handler is due.
-            if (BreakPending()) return;
-            continue;
-        }
         if (left <= kFineUs || !eventsReady) {
-            SleepPreciselyUntil(untilUs, idle);
+            SleepPreciselyUntil(untilUs, false);
             // Input that came meanwhile waits for the caller's next look.
             return;
         }
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, static_cast<int>((left - kFineUs) / 1000) + 1)) {
-            if (SdlHandleEvent(e) && idle) {
-                DrainEvents();
-                return;
-            }
+        if (SDL_WaitEventTimeout(&e, static_cast<int>((left - kFineUs) / 1000) + 1)) SdlHandleEvent(e);
+    }
+}
+
+void BkWaitForUser(uint64_t, uint64_t latestUs) {
+    // A wait for the user comes only when the last turn changed nothing on the screen; any
+    // input, a break or a picture to show again (an expose, a resize) ends it at once.
+    for (;;) {
+        if (DrainEvents() || SdlFramePending()) return;
+        uint64_t now = BkNowUs();
+        if (now >= latestUs) return;
+        if (!eventsReady) {
+            SleepPreciselyUntil(latestUs, true);
+            return;
         }
+        // A wait for the user may end a little late, so it is one wait for events up to the
+        // first whole millisecond past its end: the program wakes once a refresh.
+        SDL_Event e;
+        bool got = SDL_WaitEventTimeout(&e, static_cast<int>((latestUs - now + 999) / 1000));
+        // The wait has just asked the window system: the next look need not ask again.
+        lastPumpUs = BkNowUs();
+        if (got && SdlHandleEvent(e)) {
+            DrainEvents();
+            return;
+        }
+        // A signal cuts the wait short with no event; the program's break handler is due.
+        if (BreakPending()) return;
     }
 }
 
@@ -187,6 +186,9 @@ void BkExit(int code) {
     std::fflush(stdout);
     std::exit(code);
 }
+
+// BkExit has ended the process: nothing comes here.
+void BkHalt() { std::abort(); }
 
 void BkEvent(const std::string&) {}
 

@@ -27,3 +27,11 @@ void SimSetExitHookForTests(void (*hook)(int code));
 // For in-process harnesses that look at every frame as it is shown (a frame of height rows,
 // width colour indices each); nullptr takes the hook away. SimResetForTests leaves it alone.
 void SimSetFrameHookForTests(void (*hook)(const uint8_t* pixels, int width, int height));
+// The last wait for the user as the pacing asked for it: how many there were since the reset,
+// the refresh it was to end at here and the deadline that the pacing worked out for it.
+struct SimUserWait {
+    uint64_t count = 0;
+    uint64_t refreshUs = 0;
+    uint64_t latestUs = 0;
+};
+SimUserWait SimLastUserWaitForTests();

@@ -6,7 +6,8 @@
 
 #include "platform/backend.h"
 #include "platform/input/gamepad.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/pacing.h"
+#include "platform/sim/sim.h"
 #include "platform/sim/sim_state.h"
 
 uint64_t simNowUs = 0;
@@ -17,6 +18,7 @@ namespace {
 constexpr uint64_t kSpinLimit = 2000000;  // calls without the clock moving before we call it a hang
 uint64_t spinClock = 0;
 uint64_t spinCalls = 0;
+SimUserWait lastUserWait;  // what the pacing asked of the last wait for the user
 
 std::string Ms(uint64_t us) { return std::to_string(us / 1000); }
 
@@ -45,6 +47,7 @@ void SimClockReset() {
     simClockBackUs = 0;
     spinClock = 0;
     spinCalls = 0;
+    lastUserWait = SimUserWait{};
 }
 
 // The host's reading is the virtual clock less the script's steps back.
@@ -58,7 +61,11 @@ void BkPollInput() {
 // The simulated PC has nothing that is slow to get ready.
 void BkLongPause(uint64_t) {}
 
-void BkWait(uint64_t untilUs, bool idle) {
+namespace {
+
+// A wait: to untilUs, the script run at its idle points (a wait for the user's) or as its own
+// waits run out.
+void WaitUntil(uint64_t untilUs, bool idle) {
     CountSpin();
     // The program's time is the host's less the steps back: its wait ends once the host's
     // reading has caught up with its end (at once, when the held clock is there already).
@@ -91,3 +98,16 @@ void BkWait(uint64_t untilUs, bool idle) {
         if (nextWake() == wake && wake <= simNowUs) return;  // nothing more can happen in this wait
     }
 }
+
+}  // namespace
+
+void BkWait(uint64_t untilUs) { WaitUntil(untilUs, false); }
+
+// Waking costs no real time here: the wait ends at the refresh, where the pacing looks at the
+// screen again, whatever its deadline; a pad's repeat still goes in at the moment it is due.
+void BkWaitForUser(uint64_t refreshUs, uint64_t latestUs) {
+    lastUserWait = SimUserWait{lastUserWait.count + 1, refreshUs, latestUs};
+    WaitUntil(refreshUs, true);
+}
+
+SimUserWait SimLastUserWaitForTests() { return lastUserWait; }

@@ -7,7 +7,6 @@
 
 #include "platform/backend.h"
 #include "platform/input/mousedrv.h"
-#include "platform/machine/machine.h"
 #include "platform/sim/sim_state.h"
 
 namespace {
@@ -103,6 +102,7 @@ bool BkVideoDetect(int& driver, int& mode) {
 
 void BkVideoOpen() { videoOpen = true; }
 void BkVideoClose() { videoOpen = false; }
+bool BkScreenUp() { return videoOpen; }
 
 void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* palette) {
     lastFrame.assign(pixels, pixels + static_cast<size_t>(width) * height);
@@ -111,6 +111,9 @@ void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* p
     SimTrace("frame " + std::to_string(++framesShown));
     if (frameHook) frameHook(pixels, width, height);
 }
+
+// A frame is shown as it is taken.
+void BkPresentFrame(uint64_t) {}
 
 void SimSetFrameHookForTests(void (*hook)(const uint8_t* pixels, int width, int height)) { frameHook = hook; }
 

@@ -14,6 +14,7 @@
 #include "platform/input/gamepad.h"
 #include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/pacing.h"
 #include "platform/sim/sim.h"
 #include "platform/sim/sim_state.h"
 

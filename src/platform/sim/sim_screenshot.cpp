@@ -7,7 +7,7 @@
 #include "platform/graph/graph_state.h"
 #include "platform/host/png_encoder.h"
 #include "platform/host/write_beside.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/pacing.h"
 #include "platform/sim/sim_state.h"
 
 bool SimWriteScreenshot(const std::string& path, std::string& error) {

@@ -4,12 +4,13 @@
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/backend.h"
 #include "platform/dosfiles.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/pacing.h"
 #include "platform/reader/announcements.h"
 #include "platform/sim/sim.h"
 #include "platform/sim/sim_state.h"
@@ -84,6 +85,9 @@ namespace {
 }  // namespace
 
 void BkExit(int code) { Finish(code); }
+
+// BkExit has ended the process: nothing comes here.
+void BkHalt() { std::abort(); }
 
 void SimEndRun(int code, const std::string& reason) {
     // The program never gets to close its files: write out what they hold, the run log above all.

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/backend.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/pacing.h"
 
 namespace {
 

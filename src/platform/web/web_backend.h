@@ -13,8 +13,6 @@
 double WebClockOriginMs();
 // Tells the page where the program's clock starts (once, before the program's entry).
 void WebMachineStart();
-// Ends the run for good: the page shows the end with its exit code; never returns.
-[[noreturn]] void WebEndRun(int code);
 
 // ---- input (web_input.cpp) ----
 // Takes in every event that the page has queued; true when one of them was input that a
@@ -29,11 +27,6 @@ bool WebTakeSuspend();
 bool WebPadEvent(int type, int pad, int b, int c);
 // A turn of the program: the page looks at its pads now if a look is due (before events are taken).
 void WebPadTurn();
-
-// ---- the screen (web_devices.cpp) ----
-// While graphics are off the page shows the text screen (the start-up lines, the farewell
-// lines, a run-time error report): shows it now if it changed since last shown (or always).
-void WebPresentTextScreen(bool force);
 
 // ---- storage (web_storage.cpp) ----
 // Loads the game directory from the browser's storage into the page's memory, copies in the

@@ -1,19 +1,14 @@
 // The page's devices: the canvas (graphics page and text screen), the speaker, the console and the mouse.
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/backend.h"
 #include "platform/cp852.h"
 #include "platform/graph.h"
-#include "platform/graph/graph_state.h"
 #include "platform/input/mousedrv.h"
-#include "platform/machine/machine.h"
 #include "platform/web/web_backend.h"
 
 namespace {
-
-std::vector<uint8_t> textShown;  // the text screen as last shown while graphics are off
 
 // The picture as colour indices and its palette of 0xRRGGBB; the page turns it into colours
 // at once and puts it on the canvas at the next animation frame.
@@ -36,25 +31,14 @@ bool BkVideoDetect(int& driver, int& mode) {
 void BkVideoOpen() {}
 
 // The text screen carries no cursor of the program's: the page's pointer shows over it.
-void BkVideoClose() {
-    textShown.clear();
-    kv_host_pointer(1);
-}
+void BkVideoClose() { kv_host_pointer(1); }
 
 void BkShowFrame(const uint8_t* pixels, int width, int height, const uint32_t* palette) {
     kv_frame(pixels, width, height, palette);
 }
 
-void WebPresentTextScreen(bool force) {
-    // While graphics are open the pacing shows every picture, the text screen included.
-    if (graphInitialised) return;
-    std::vector<uint8_t> pixels;
-    uint32_t palette[16];
-    int height = ComposeFrame(pixels, palette, false);
-    if (!force && pixels == textShown) return;
-    textShown = pixels;
-    kv_frame(pixels.data(), kPageWidth, height, palette);
-}
+// The page puts the frame on the canvas at its next animation frame.
+void BkPresentFrame(uint64_t) {}
 
 void BkSpeaker(double hz, uint64_t atUs) { kv_tone(hz, double(atUs)); }
 

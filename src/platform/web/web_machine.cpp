@@ -8,11 +8,8 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/console/textscreen.h"
-#include "platform/graph/graph_state.h"
-#include "platform/input/gamepad.h"
-#include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/pacing.h"
 #include "platform/web/web_backend.h"
 
 namespace {
@@ -20,12 +17,14 @@ namespace {
 const double clockOriginMs = emscripten_get_now();
 // A loop that polls the keyboard without ever waiting would hold the browser's only thread;
 // after this long without a turn of its own the browser gets one anyway.
-constexpr double kLongestHoldMs = 50;
+constexpr double kLongestBrowserHoldMs = 50;
 double lastTurnMs = clockOriginMs;
 // While the page is being closed the program runs on without giving the browser a turn (it
 // will get none): its waits end at once and its clock jumps over them, as the simulated PC's
 // does, so that the break runs its course before the page goes.
 double skippedMs = 0;
+// The run has ended: the page takes in nothing more for it (its screen still blinks on).
+bool runEnded = false;
 
 EM_JS(int, kv_leaving, (), { return Module.kv.leaving ? 1 : 0; });
 
@@ -64,6 +63,7 @@ EM_JS(void, kv_suspended, (), { Module.kv.suspended(); });
 // and the directory go to storage, in a wait for the user only: a timed wait (a tone's, a
 // frame's) must not stretch by the storage's answer, and the next wait for the user comes soon.
 bool TakeEvents(bool idle) {
+    if (runEnded) return false;
     bool input = WebTakeEvents();
     if (idle && WebTakeSuspend()) {
         RunSuspendHandler();
@@ -87,25 +87,13 @@ void Sleep(double deadlineMs, bool idle) {
 
 double WebClockOriginMs() { return clockOriginMs; }
 
-void WebEndRun(int code) {
-    kv_ended(code);
-    // The text screen goes on blinking after the end, as a text console does, until the page
-    // starts another run (the page then lets this one's sleep lapse). The graphics page does not
-    // change by itself: it simply stays.
-    while (!graphInitialised && !kv_leaving()) {
-        Sleep(clockOriginMs + double(TextScreenNextChangeUs(BkNowUs())) / 1000.0, false);
-        WebPresentTextScreen(false);
-    }
-    for (;;) kv_halt();
-}
-
 uint64_t BkNowUs() {
     return SteadyClockUs(static_cast<int64_t>((NowMs() - clockOriginMs) * 1000.0));
 }
 
 void BkPollInput() {
     TakeEvents(false);
-    if (NowMs() - lastTurnMs >= kLongestHoldMs && !kv_leaving()) {
+    if (NowMs() - lastTurnMs >= kLongestBrowserHoldMs && !kv_leaving()) {
         kv_turn();
         lastTurnMs = NowMs();
         TakeEvents(false);
@@ -116,26 +104,39 @@ void BkPollInput() {
 // audio graph would otherwise wait for.
 void BkLongPause(uint64_t untilUs) { kv_long_pause(double(untilUs)); }
 
-void BkWait(uint64_t untilUs, bool idle) {
-    // A wait for the user comes only when the last turn changed nothing on the screen; input,
-    // a break or the page's own request ends it, and the page sleeps as the window does.
-    if (idle) untilUs = UserWaitEndUs(untilUs, BkNowUs());
-    if (TakeEvents(idle) && idle) return;
-    WebPresentTextScreen(false);
+void BkWait(uint64_t untilUs) {
+    TakeEvents(false);
     if (BkNowUs() >= untilUs) return;
-    Sleep(clockOriginMs + double(untilUs) / 1000.0, idle);
-    TakeEvents(idle);
+    Sleep(clockOriginMs + double(untilUs) / 1000.0, false);
+    TakeEvents(false);
+}
+
+void BkWaitForUser(uint64_t, uint64_t latestUs) {
+    // Input, a break or the page's own request ends it, and the page sleeps as the window does.
+    if (TakeEvents(true)) return;
+    if (BkNowUs() >= latestUs) return;
+    Sleep(clockOriginMs + double(latestUs) / 1000.0, true);
+    TakeEvents(true);
 }
 
 void BkExit(int code) {
     // What the program left on the speaker stops with it; the last picture stays.
     kv_silence();
-    WebPresentTextScreen(true);
     // Halt has written out every open file: it all goes to storage before the page says the
     // run has ended, so that a restart finds it.
     WebStorageSave();
-    WebEndRun(code);
+    runEnded = true;
+    kv_ended(code);
 }
+
+// The run's instance stays as it stopped; the page lets this sleep lapse when it starts another.
+void BkHalt() {
+    for (;;) kv_halt();
+}
+
+// The canvas shows the text screen before and after graphics too, and after the run; a page
+// being closed shows nothing more.
+bool BkScreenUp() { return !kv_leaving(); }
 
 void BkEvent(const std::string&) {}
 

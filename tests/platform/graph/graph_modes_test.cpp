@@ -11,7 +11,7 @@
 #include "platform/backend.h"
 #include "platform/graph/graph_draw.h"
 #include "platform/graph/graph_driver.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/pacing.h"
 #include "platform/sim/sim_state.h"
 
 namespace {
@@ -49,7 +49,7 @@ void ExpectDefaultSettings() {
 }
 
 // Moves the virtual clock on by a refresh, so that the next change may go out as a frame.
-void NextRefresh() { BkWait(BkNowUs() + kRefreshUs, false); }
+void NextRefresh() { BkWait(BkNowUs() + kRefreshUs); }
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 
 #include "graph_test_fixture.h"
 #include "platform/graph/graph_draw.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/pacing.h"
 
 using GraphViewport = GraphPageTest;
 

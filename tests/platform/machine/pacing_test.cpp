@@ -8,8 +8,11 @@
 #include "platform/backend.h"
 #include "platform/bgi_images.h"
 #include "platform/graph.h"
+#include "platform/input/gamepad.h"
+#include "platform/input/mousedrv.h"
 #include "platform/keyboard.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/pacing.h"
 #include "platform/machine/machine_reset.h"
 #include "platform/mouse.h"
 #include "platform/sim/sim.h"
@@ -97,6 +100,46 @@ TEST_F(Pacing, AChangedPictureIsShownOnceThenTheLoopIdlesARefreshATurn) {
     EXPECT_LE(elapsed, 11 * kRefreshUs);
 }
 
+// Turns of a waiting loop until one waits for the user: that wait as the pacing asked for it.
+SimUserWait NextUserWait() {
+    const uint64_t before = SimLastUserWaitForTests().count;
+    for (int i = 0; i < 10 && SimLastUserWaitForTests().count == before; ++i) WaitTurnEnds();
+    return SimLastUserWaitForTests();
+}
+
+// The deadline of a wait for the user comes from what the layers above registered: a held
+// mouse button repeats at the next refresh, a pad's held direction when its repeat is due; the
+// text screen's blinking ends it too, and a still graphics screen has no end of its own.
+TEST_F(Pacing, AWaitForTheUserEndsWhereAHeldButtonAPadOrTheTextScreenNeedsIt) {
+    Script("wait 10000000\n");
+    int buttons = 0;
+    ASSERT_TRUE(MouseReset(buttons));
+    SimUserWait still = NextUserWait();
+    ASSERT_GT(still.count, 0u);
+    EXPECT_EQ(still.latestUs - still.refreshUs, 3600000000ull) << "a still graphics screen";
+
+    MouseDevButtons(1);
+    SimUserWait held = NextUserWait();
+    EXPECT_EQ(held.latestUs, held.refreshUs) << "a held button repeats";
+    MouseDevButtons(0);
+    NextUserWait();
+
+    PadConnect(7);
+    PadButtonChange(7, PadButton::DpadDown, true);
+    while (KeyPressed()) ReadKey();
+    const uint64_t repeatDue = PadNextRepeatUs();
+    ASSERT_LT(repeatDue, BkNowUs() + 3600000000ull);
+    SimUserWait pad = NextUserWait();
+    EXPECT_EQ(pad.latestUs, repeatDue) << "a pad's held direction";
+    PadButtonChange(7, PadButton::DpadDown, false);
+    while (KeyPressed()) ReadKey();
+
+    RestoreCrtMode();
+    SimUserWait text = NextUserWait();
+    EXPECT_GT(text.latestUs, text.refreshUs) << "the text screen's wait runs to its next blink";
+    EXPECT_LT(text.latestUs, text.refreshUs + 1000000) << "... and no further";
+}
+
 TEST_F(Pacing, EachClearedViewPortIsOneFrame) {
     Script("wait 100000\n");
     uint64_t frames = FramesPresented();
@@ -133,16 +176,16 @@ TEST_F(Pacing, ATonesSwitchesKeepToItsDelayThroughShortHoldUps) {
     };
     for (const Case& c : cases) {
         const uint64_t on = SpeakerSwitchTimeUs();
-        BkWait(BkNowUs() + c.before, false);
+        BkWait(BkNowUs() + c.before);
         Delay(5);
-        BkWait(BkNowUs() + c.after, false);
+        BkWait(BkNowUs() + c.after);
         const uint64_t off = SpeakerSwitchTimeUs();
         EXPECT_EQ(off - on, c.heard) << "held up " << c.before << " and " << c.after << " us";
         // The next switch, after work of its own, comes when it really comes: a tone started
         // there is not moved back onto the end of the last one.
-        BkWait(BkNowUs() + 300, false);
+        BkWait(BkNowUs() + 300);
         EXPECT_EQ(SpeakerSwitchTimeUs(), BkNowUs());
-        BkWait(BkNowUs() + 20000, false);
+        BkWait(BkNowUs() + 20000);
     }
 }
 
@@ -161,7 +204,7 @@ TEST_F(Pacing, DelaysInARowAfterASwitchEachTakeTheirTime) {
         for (int i = 0; i < c.times; ++i) Delay(c.ms);
         EXPECT_EQ(BkNowUs() - from, static_cast<uint64_t>(c.ms) * c.times * 1000) << c.ms << " ms x " << c.times;
         NoSound();
-        BkWait(BkNowUs() + 20000, false);
+        BkWait(BkNowUs() + 20000);
     }
 }
 

@@ -12,7 +12,7 @@
 #include "platform/backend.h"
 #include "platform/dosfiles.h"
 #include "platform/graph/graph_state.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/pacing.h"
 #include "platform/sim/sim.h"
 #include "platform/sim/sim_state.h"
 #include "support/sim_run.h"
@@ -276,7 +276,7 @@ TEST(SimScreenshots, GraphicsAndTextPicturesAsRgbPngs) {
     graphPage.pixels[10][20] = 4;
     std::string error;
     ASSERT_TRUE(SimLoadScript("screenshot " + dir + "g.png\npixel 20 10\npixel 639 479\nwait 1000", error)) << error;
-    BkWait(kRefreshUs, true);
+    BkWaitForUser(kRefreshUs, UINT64_MAX);
     Png g = ReadPng(dir + "g.png");
     ASSERT_TRUE(g.ok);
     EXPECT_EQ(g.width, 640u);
@@ -291,7 +291,7 @@ TEST(SimScreenshots, GraphicsAndTextPicturesAsRgbPngs) {
 
     SetDisplayMode(DisplayMode::Text);
     ASSERT_TRUE(SimLoadScript("screenshot " + dir + "t.png\npixel 0 479\nwait 1000", error)) << error;
-    BkWait(BkNowUs() + kRefreshUs, true);
+    BkWaitForUser(BkNowUs() + kRefreshUs, UINT64_MAX);
     Png t = ReadPng(dir + "t.png");
     ASSERT_TRUE(t.ok);
     EXPECT_EQ(t.width, 640u);

@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/input/mousedrv.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/pacing.h"
 #include "platform/mouse.h"
 #include "platform/sim/sim.h"
 #include "platform/sim/sim_state.h"
@@ -36,24 +37,24 @@ std::string Drain() {
 
 TEST(SimMachine, OneInputActionPerIdlePointAndNoTimeSpent) {
     Load("key a\nkey b\nwait 10\nkey c");
-    BkWait(kRefreshUs, true);
+    BkWaitForUser(kRefreshUs, UINT64_MAX);
     EXPECT_EQ(BkNowUs(), 0u) << "input ends an idle wait at once";
     EXPECT_EQ(Drain(), "a");
     // A busy wait is no idle point: the next key waits for the program to idle again.
-    BkWait(5 * kRefreshUs, false);
+    BkWait(5 * kRefreshUs);
     EXPECT_EQ(BkNowUs(), 5 * kRefreshUs);
     EXPECT_EQ(Drain(), "");
-    BkWait(6 * kRefreshUs, true);
+    BkWaitForUser(6 * kRefreshUs, UINT64_MAX);
     EXPECT_EQ(BkNowUs(), 5 * kRefreshUs);
     EXPECT_EQ(Drain(), "b");
 }
 
 TEST(SimMachine, KeysAfterAWaitArriveDuringBusyWaits) {
     Load("wait 100\nkey x\nkey y");
-    BkWait(50000, false);
+    BkWait(50000);
     EXPECT_EQ(Drain(), "");
     // The wait ends inside this busy wait: the key arrives, and the wait still runs to its end.
-    BkWait(200000, false);
+    BkWait(200000);
     EXPECT_EQ(BkNowUs(), 200000u);
     EXPECT_EQ(Drain(), "x");
     EXPECT_EQ(TraceEvents(SimTraceText(), "key"), std::vector<std::string>{"key 120"});
@@ -61,25 +62,25 @@ TEST(SimMachine, KeysAfterAWaitArriveDuringBusyWaits) {
     // The key after it still needs an idle point.
     BkPollInput();
     EXPECT_EQ(Drain(), "");
-    BkWait(300000, true);
+    BkWaitForUser(300000, UINT64_MAX);
     EXPECT_EQ(Drain(), "y");
 }
 
 TEST(SimMachine, AnIdleWaitEndsWhenTheScriptsWaitRunsOut) {
     Load("key a\nwait 250\nkey b\nkey c");
-    BkWait(kRefreshUs, true);
+    BkWaitForUser(kRefreshUs, UINT64_MAX);
     EXPECT_EQ(Drain(), "a");
     // The wait starts right after the key, so the next idle wait sleeps until 250 ms and no longer.
-    BkWait(10000000, true);
+    BkWaitForUser(10000000, UINT64_MAX);
     EXPECT_EQ(BkNowUs(), 250000u);
     EXPECT_EQ(Drain(), "b");
 }
 
 TEST(SimMachine, ScreenshotsAndPixelsRunAtOnceAtTheNextIdlePoint) {
     Load("key a\npixel 3 4\npixel 5 6\nkey b");
-    BkWait(kRefreshUs, true);
+    BkWaitForUser(kRefreshUs, UINT64_MAX);
     EXPECT_TRUE(TraceEvents(SimTraceText(), "pixel").empty()) << "the program has not answered the key yet";
-    BkWait(2 * kRefreshUs, true);
+    BkWaitForUser(2 * kRefreshUs, UINT64_MAX);
     EXPECT_EQ(TraceEvents(SimTraceText(), "pixel").size(), 2u);
     EXPECT_EQ(Drain(), "ab");
 }
@@ -87,18 +88,18 @@ TEST(SimMachine, ScreenshotsAndPixelsRunAtOnceAtTheNextIdlePoint) {
 TEST(SimMachine, HoldKeepsTheButtonDownForItsTime) {
     Load("mouse 100 50\nhold 250\nmouse 5 5");
     int x, y, held;
-    BkWait(kRefreshUs, true);
+    BkWaitForUser(kRefreshUs, UINT64_MAX);
     MouseDevState(x, y, held);
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 50);
-    BkWait(kRefreshUs, true);
+    BkWaitForUser(kRefreshUs, UINT64_MAX);
     uint64_t pressedAt = BkNowUs();
     MouseDevState(x, y, held);
     EXPECT_EQ(held, 1);
-    BkWait(pressedAt + 249000, false);
+    BkWait(pressedAt + 249000);
     MouseDevState(x, y, held);
     EXPECT_EQ(held, 1);
-    BkWait(pressedAt + 251000, false);
+    BkWait(pressedAt + 251000);
     MouseDevState(x, y, held);
     EXPECT_EQ(held, 0);
 }
@@ -108,7 +109,7 @@ TEST(SimMachine, ButtonsAndClickReachTheMouseDevice) {
     int x, y, held;
     int expected[] = {2, 3, 0, 1, 0};
     for (int want : expected) {
-        BkWait(BkNowUs() + kRefreshUs, true);
+        BkWaitForUser(BkNowUs() + kRefreshUs, UINT64_MAX);
         MouseDevState(x, y, held);
         EXPECT_EQ(held, want);
     }
@@ -169,7 +170,7 @@ TEST_F(SimStops, AnEmptyScriptEndsAtTheFirstIdlePoint) {
         {
             Start("");
             BkEvent("graphics on");
-            BkWait(kRefreshUs, true);
+            BkWaitForUser(kRefreshUs, UINT64_MAX);
         },
         ::testing::ExitedWithCode(125),
         "^kvelin-sim: script used up while the program waits for input \\(at 0 ms\\)\n$");
@@ -180,9 +181,9 @@ TEST_F(SimStops, TheLastKeyIsAnsweredBeforeTheRunEnds) {
     EXPECT_EXIT(
         {
             Start("key a\nwait 1500");
-            BkWait(kRefreshUs, true);
+            BkWaitForUser(kRefreshUs, UINT64_MAX);
             BkEvent(KbdEmpty() ? "no key" : "got the key");
-            for (;;) BkWait(BkNowUs() + kRefreshUs, true);
+            for (;;) BkWaitForUser(BkNowUs() + kRefreshUs, UINT64_MAX);
         },
         ::testing::ExitedWithCode(125), "\\(at 1500 ms\\)");
     EXPECT_EQ(TraceEvents(ReadWholeFile(trace)),
@@ -197,7 +198,7 @@ TEST_F(SimStops, TheOpenLogIsOnDiskWhenTheScriptRunsOut) {
             TextFile f;
             Assign(f, log);
             if (Rewrite(f) != 0 || WriteLn(f, "krok 1") != 0) std::_Exit(9);
-            BkWait(kRefreshUs, true);
+            BkWaitForUser(kRefreshUs, UINT64_MAX);
         },
         ::testing::ExitedWithCode(125), "script used up");
     EXPECT_EQ(ReadWholeFile(log), "krok 1\r\n");

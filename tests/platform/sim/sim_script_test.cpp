@@ -16,7 +16,7 @@ std::vector<int> KeysAtFirstIdlePoint(const std::string& script) {
     SimResetForTests();
     std::string error;
     EXPECT_TRUE(SimLoadScript(script, error)) << script << ": " << error;
-    BkWait(BkNowUs() + 1000, true);
+    BkWaitForUser(BkNowUs() + 1000, UINT64_MAX);
     std::vector<int> codes;
     while (!KbdEmpty()) codes.push_back(KbdPop());
     return codes;
@@ -118,7 +118,7 @@ TEST(SimScript, AFailedLoadKeepsTheScriptBefore) {
     std::string error;
     ASSERT_TRUE(SimLoadScript("key x", error));
     EXPECT_FALSE(SimLoadScript("key y\nbogus", error));
-    BkWait(BkNowUs() + 1000, true);
+    BkWaitForUser(BkNowUs() + 1000, UINT64_MAX);
     ASSERT_FALSE(KbdEmpty());
     EXPECT_EQ(KbdPop(), 'x');
     EXPECT_TRUE(KbdEmpty());
@@ -128,8 +128,8 @@ TEST(SimScript, EveryCodePutInTheBufferIsTraced) {
     SimResetForTests();
     std::string error;
     ASSERT_TRUE(SimLoadScript("key Up\ntype ok", error));
-    BkWait(BkNowUs() + 1000, true);
-    BkWait(BkNowUs() + 1000, true);
+    BkWaitForUser(BkNowUs() + 1000, UINT64_MAX);
+    BkWaitForUser(BkNowUs() + 1000, UINT64_MAX);
     EXPECT_EQ(TraceEvents(SimTraceText(), "key"),
               (std::vector<std::string>{"key 0", "key 72", "key 111", "key 107"}));
 }
