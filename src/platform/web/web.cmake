@@ -47,6 +47,8 @@ file(WRITE ${AREA_PLACEMENT_ROOTS} "[{\"name\": \"place\", \"export\": \"place\"
  {\"name\": \"memory\", \"export\": \"memory\", \"root\": true}]\n")
 set(AREA_PLACEMENT_JS ${CMAKE_BINARY_DIR}/page/area_placement.js)
 add_custom_command(OUTPUT ${AREA_PLACEMENT_JS}
+  # In a fresh build the modules' folder may not be laid out yet when this runs.
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/page
   COMMAND ${WASM_METADCE} $<TARGET_FILE:area_placement> --graph-file ${AREA_PLACEMENT_ROOTS}
           -o ${CMAKE_BINARY_DIR}/area_placement.kept.wasm
   COMMAND ${NODE_EXECUTABLE} ${CMAKE_SOURCE_DIR}/src/platform/web/embed_wasm.cjs ${CMAKE_BINARY_DIR}/area_placement.kept.wasm
