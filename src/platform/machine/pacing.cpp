@@ -223,9 +223,10 @@ void PaceFrameBoundary() {
 }
 
 void PaceRunEnd() {
-    // With graphics closed a screen that is up shows the console's text screen (the page's
-    // does): the lines written last, with no wait after them, go out now.
-    if (graphInitialised || !BkScreenUp()) return;
+    // On the text screen (graphics closed, or the text mode restored with graphics still
+    // initialised, as a refusal leaves it) a screen that is up shows the console's text (the
+    // page's does): the lines written last, with no wait after them, go out now.
+    if (displayMode != DisplayMode::Text || !BkScreenUp()) return;
     MarkScreenChanged();
     PresentNow();
 }
@@ -233,7 +234,7 @@ void PaceRunEnd() {
 void PaceAfterRun() {
     // The text screen goes on blinking after the end, as a text console does; the graphics
     // page does not change by itself: it simply stays.
-    while (!graphInitialised && BkScreenUp()) {
+    while (displayMode == DisplayMode::Text && BkScreenUp()) {
         BkWait(TextScreenNextChangeUs(BkNowUs()));
         PresentIfChanged();
     }

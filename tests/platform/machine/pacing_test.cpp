@@ -7,6 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/bgi_images.h"
+#include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/input/gamepad.h"
 #include "platform/input/mousedrv.h"
@@ -138,6 +139,18 @@ TEST_F(Pacing, AWaitForTheUserEndsWhereAHeldButtonAPadOrTheTextScreenNeedsIt) {
     SimUserWait text = NextUserWait();
     EXPECT_GT(text.latestUs, text.refreshUs) << "the text screen's wait runs to its next blink";
     EXPECT_LT(text.latestUs, text.refreshUs + 1000000) << "... and no further";
+}
+
+// A run that ends on the text screen shows its last lines, though graphics are still
+// initialised (a refusal after RestoreCrtMode): the screen that outlives the run shows them.
+TEST_F(Pacing, ARunEndedOnTheTextScreenShowsItsLastLinesWithGraphicsStillInitialised) {
+    Script("wait 100000\n");
+    RestoreCrtMode();
+    WaitTurnEnds();
+    ConWriteLn("Program prerusen chybou na zadost uzivatele");
+    const uint64_t frames = FramesPresented();
+    PaceRunEnd();
+    EXPECT_EQ(FramesPresented(), frames + 1) << "the last lines go out as the run ends";
 }
 
 TEST_F(Pacing, EachClearedViewPortIsOneFrame) {
