@@ -35,18 +35,20 @@ run(async (t) => {
   const text = await p.console();
   if (!text.includes('Program prerusen chybou na zadost uzivatele')) fail(`no refusal message on the console: ${JSON.stringify(text)}`);
   await expectSameConsole(p, refused);
-  // What the player is left looking at: the cleared text screen with the message on its second
-  // row, not the question (whose first row has text).
-  const last = await p.frame();
-  const inked = (top) => {
-    for (let y = top; y < top + 16; ++y) for (let x = 0; x < last.width; ++x) {
-      const i = (y * last.width + x) * 3;
-      if (last.rgb[i] || last.rgb[i + 1] || last.rgb[i + 2]) return true;
-    }
-    return false;
-  };
-  if (!last || last.height !== 400) fail(`after N the page shows ${last ? `a ${last.width} x ${last.height} picture` : 'no picture'}, not the text screen`);
-  if (inked(0) || !inked(16)) fail('after N the page does not show the cleared text screen with the refusal on its second row');
+  // What the player is left looking at, once the page has drawn the last frame: the cleared
+  // text screen with the message on its second row, not the question (whose first row has text).
+  await p.waitFor(`(() => {
+    const f = kvelin.lastFrame();
+    if (!f || f.height !== 400) return false;
+    const inked = (top) => {
+      for (let y = top; y < top + 16; ++y) for (let x = 0; x < f.width; ++x) {
+        const i = (y * f.width + x) * 4;
+        if (f.rgba[i] || f.rgba[i + 1] || f.rgba[i + 2]) return true;
+      }
+      return false;
+    };
+    return !inked(0) && inked(16);
+  })()`, 'after N, the cleared text screen with the refusal on its second row');
   await expectFile(p, 'kvelin.ini', 'x\r\n1\r\n');
   await expectSameLog(p, refused);
   ok('N ends with 1 and the message; the settings file is untouched');
