@@ -4,13 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace {
-
-constexpr int kAreaW = 640;
-constexpr int kAreaH = 480;
-
-}  // namespace
-
 AreaPlacement PlaceArea(int outW, int outH, bool wholeScalesOnly) {
     AreaPlacement p;
     if (outW <= 0 || outH <= 0) return p;

@@ -1,10 +1,14 @@
 // Where the 640 x 480 picture lies on a screen of any size: the one rule of the window and the page.
 #pragma once
 
+// The screen area that the picture comes in: the graphics page (the text screen is centred in it).
+constexpr int kAreaW = 640;
+constexpr int kAreaH = 480;
+
 // The picture's rectangle in an area of device pixels (black bars around it).
 struct AreaPlacement {
     int x = 0, y = 0;
-    int w = 640, h = 480;
+    int w = kAreaW, h = kAreaH;
     int whole = 1;  // the whole factor when the picture is the area scaled by one, else 0
 };
 

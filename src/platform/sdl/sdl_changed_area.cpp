@@ -19,8 +19,8 @@ constexpr int kRowGap = 8;             // runs closer than this in a row are one
 struct Run {
     int16_t x1, x2;
 };
-Run rowRuns[kChangedAreaH][kRunsPerRow];
-uint8_t runCount[kChangedAreaH] = {};
+Run rowRuns[kAreaH][kRunsPerRow];
+uint8_t runCount[kAreaH] = {};
 
 // Adds x1..x2 to row y, joining runs that touch or lie within kRowGap of each other; the runs
 // stay sorted.
@@ -72,7 +72,7 @@ int JoinRows(const JoinRule& rule, AreaRect* rects, int most) {
     // reach this row: no more than a row has runs.
     int above[kRunsPerRow], reaching[kRunsPerRow];
     int nAbove = 0, n = 0;
-    for (int y = 0; y < kChangedAreaH; ++y) {
+    for (int y = 0; y < kAreaH; ++y) {
         int nReaching = 0;
         for (int k = 0; k < runCount[y]; ++k) {
             const int x1 = rowRuns[y][k].x1, x2 = rowRuns[y][k].x2, w = x2 - x1 + 1;
@@ -106,9 +106,9 @@ int JoinRows(const JoinRule& rule, AreaRect* rects, int most) {
 }  // namespace
 
 int NoteRowChanges(int y, const uint8_t* row, uint8_t* shown) {
-    if (std::memcmp(row, shown, kChangedAreaW) == 0) return 0;
+    if (std::memcmp(row, shown, kAreaW) == 0) return 0;
     int changed = 0;
-    for (int x = 0; x < kChangedAreaW; x += kSpanW) {
+    for (int x = 0; x < kAreaW; x += kSpanW) {
         if (std::memcmp(row + x, shown + x, kSpanW) == 0) continue;
         int first = -1, last = -1;
         for (int i = x; i < x + kSpanW; ++i) {
@@ -124,16 +124,16 @@ int NoteRowChanges(int y, const uint8_t* row, uint8_t* shown) {
 }
 
 void MarkWholeAreaChanged() {
-    for (int y = 0; y < kChangedAreaH; ++y) {
-        rowRuns[y][0] = {0, kChangedAreaW - 1};
+    for (int y = 0; y < kAreaH; ++y) {
+        rowRuns[y][0] = {0, kAreaW - 1};
         runCount[y] = 1;
     }
 }
 
-void ClearAreaChanges() { std::fill(runCount, runCount + kChangedAreaH, uint8_t{0}); }
+void ClearAreaChanges() { std::fill(runCount, runCount + kAreaH, uint8_t{0}); }
 
 bool AreaChanged() {
-    return std::any_of(runCount, runCount + kChangedAreaH, [](uint8_t n) { return n != 0; });
+    return std::any_of(runCount, runCount + kAreaH, [](uint8_t n) { return n != 0; });
 }
 
 int ChangedAreaRects(AreaRect* rects, int most) {
@@ -141,8 +141,8 @@ int ChangedAreaRects(AreaRect* rects, int most) {
         const int n = JoinRows(rule, rects, most);
         if (n >= 0) return n;
     }
-    AreaRect box{kChangedAreaW, kChangedAreaH, -1, -1};
-    for (int y = 0; y < kChangedAreaH; ++y) {
+    AreaRect box{kAreaW, kAreaH, -1, -1};
+    for (int y = 0; y < kAreaH; ++y) {
         if (!runCount[y]) continue;
         box = {std::min(box.x1, int(rowRuns[y][0].x1)), std::min(box.y1, y),
                std::max(box.x2, int(rowRuns[y][runCount[y] - 1].x2)), y};

@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-constexpr int kChangedAreaW = 640;
-constexpr int kChangedAreaH = 480;
+#include "platform/display/area_placement.h"
 
 // An area rectangle, inclusive at both ends.
 struct AreaRect {

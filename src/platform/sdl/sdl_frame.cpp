@@ -11,6 +11,9 @@
 #include "platform/sdl/sdl_present.h"
 #include "platform/sdl/sdl_screen_state.h"
 
+// The area that the window places is the page that the graphics library draws.
+static_assert(kAreaW == kPageWidth && kAreaH == kPageHeight);
+
 namespace {
 
 uint32_t shownPalette[16] = {};  // the last frame's palette, to see when it changes

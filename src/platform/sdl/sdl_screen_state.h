@@ -10,9 +10,6 @@
 #include "platform/display/area_placement.h"
 #include "platform/sdl/sdl_scaling.h"
 
-constexpr int kAreaW = 640;  // the screen area: the page, and the text screen centred in it
-constexpr int kAreaH = 480;
-
 extern int videoState;             // 0 not tried yet, 1 usable, -1 none
 extern SDL_Window* sdlWindow;      // the window, from InitGraph to CloseGraph where it could be opened
 extern bool windowReady;           // the window and its surface exist

@@ -9,8 +9,6 @@
 #include <string>
 
 // ---- the machine (web_machine.cpp) ----
-// The clock's origin in performance.now() milliseconds, for the page's sound and figures.
-double WebClockOriginMs();
 // Tells the page where the program's clock starts (once, before the program's entry).
 void WebMachineStart();
 

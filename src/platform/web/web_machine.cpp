@@ -85,8 +85,6 @@ void Sleep(double deadlineMs, bool idle) {
 
 }  // namespace
 
-double WebClockOriginMs() { return clockOriginMs; }
-
 uint64_t BkNowUs() {
     return SteadyClockUs(static_cast<int64_t>((NowMs() - clockOriginMs) * 1000.0));
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int W = kChangedAreaW, H = kChangedAreaH;
+constexpr int W = kAreaW, H = kAreaH;
 using Picture = std::vector<uint8_t>;
 
 // The pixels of `from` and `to` that differ, noted row by row into `shown` (a copy of `from`).

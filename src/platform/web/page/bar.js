@@ -11,7 +11,7 @@ function showControls(open) {
   controls.classList.toggle('open', open);
   menuButton.setAttribute('aria-expanded', open);
 }
-export function closeControls() { showControls(false); }
+function closeControls() { showControls(false); }
 listen('controlsLeft', closeControls);
 menuButton.addEventListener('click', (e) => {
   const open = !controls.classList.contains('open');

@@ -61,7 +61,7 @@ canvas.addEventListener('blur', () => canvas.classList.remove('keyboard-focus'))
 // The game is the page's application: the keyboard begins on its picture.
 canvas.focus({ preventScroll: true });
 // Whether EL is one of the page's own controls: the bar's, or a key of the key bar.
-export function onPageControl(el) {
+function onPageControl(el) {
   return !!el && el !== canvas && el !== document.body && (bar.contains(el) || keybar.contains(el));
 }
 // True when the key is the page's, not the program's; it has done what the key asks.
